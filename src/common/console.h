@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavorin {
+
+// Receives one diagnostic line, UTF-8, without its line end.
+using ConsoleSink = std::function<void(std::string_view utf8_line)>;
+
+// Writes one diagnostic line to the current sink (standard output, flushed, by default).
+void console_print(std::string_view utf8_line);
+
+// Replaces the sink and returns the previous one; an empty sink restores standard output.
+ConsoleSink set_console_sink(ConsoleSink sink);
+
+} // namespace tavorin

@@ -1,0 +1,132 @@
+#include <QtTest>
+
+#include "common/settings_map.h"
+
+using tavorin::SettingsMap;
+
+namespace {
+
+SettingsMap defaults()
+{
+    SettingsMap map;
+    map["com_port"] = "";
+    map["flight_frequency"] = 200;
+    map["last_dump_file"] = "/data/eeprom_dump.bin";
+    map["avrdude_path"] = "";
+    map["avrdude_conf"] = "";
+    return map;
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+class TestSettingsMap : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missing_file_gives_defaults()
+    {
+        QTemporaryDir dir;
+        const SettingsMap loaded = tavorin::load_settings(dir.filePath("config.json"), defaults());
+        QCOMPARE(loaded, defaults());
+        QVERIFY(!QFile::exists(dir.filePath("config.json")));
+    }
+
+    void unusable_file_gives_defaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("array") << QByteArray("[1, 2]");
+        QTest::newRow("number") << QByteArray("42");
+        QTest::newRow("text") << QByteArray("\"COM3\"");
+        QTest::newRow("broken") << QByteArray("{\"com_port\": \"COM3\",");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("invalid utf-8") << QByteArray("{\"com_port\": \"\xff\xfe\"}");
+    }
+    void unusable_file_gives_defaults()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        write_file(dir.filePath("config.json"), content);
+        QCOMPARE(tavorin::load_settings(dir.filePath("config.json"), defaults()), defaults());
+    }
+
+    void round_trip_keeps_order_unknown_keys_and_escapes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, "{\"zeta\": [1, {\"b\": 2, \"a\": 1}], \"flight_frequency\": 100,\n"
+                         " \"alpha\": \"Paraşüt ✓\", \"com_port\": 7}");
+
+        const SettingsMap loaded = tavorin::load_settings(path, defaults());
+        QVERIFY(tavorin::save_settings(path, loaded));
+
+        const QByteArray expected = "{\n"
+                                    "  \"com_port\": 7,\n"
+                                    "  \"flight_frequency\": 100,\n"
+                                    "  \"last_dump_file\": \"/data/eeprom_dump.bin\",\n"
+                                    "  \"avrdude_path\": \"\",\n"
+                                    "  \"avrdude_conf\": \"\",\n"
+                                    "  \"zeta\": [\n"
+                                    "    1,\n"
+                                    "    {\n"
+                                    "      \"b\": 2,\n"
+                                    "      \"a\": 1\n"
+                                    "    }\n"
+                                    "  ],\n"
+                                    "  \"alpha\": \"Para\\u015f\\u00fct \\u2713\"\n"
+                                    "}";
+        QCOMPARE(read_file(path), expected);
+        QCOMPARE(tavorin::load_settings(path, defaults()), loaded);
+    }
+
+    void save_into_missing_folder_fails_and_leaves_nothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing/config.json");
+        QVERIFY(!tavorin::save_settings(path, defaults()));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void typed_readers_fall_back_on_other_types_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<double>("frequency");
+        QTest::newRow("as written") << QByteArray(R"({"com_port": "COM3", "flight_frequency": 50})")
+                                    << "COM3" << 50.0;
+        QTest::newRow("fractional rate") << QByteArray(R"({"flight_frequency": 12.5})") << ""
+                                         << 12.5;
+        QTest::newRow("wrong types") << QByteArray(R"({"com_port": 3, "flight_frequency": "fast"})")
+                                     << "" << 200.0;
+        QTest::newRow("null and bool") << QByteArray(R"({"com_port": null, "flight_frequency": true})")
+                                       << "" << 200.0;
+    }
+    void typed_readers_fall_back_on_other_types()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, port);
+        QFETCH(double, frequency);
+        QTemporaryDir dir;
+        write_file(dir.filePath("config.json"), json);
+        const SettingsMap loaded = tavorin::load_settings(dir.filePath("config.json"), defaults());
+        QCOMPARE(tavorin::setting_text(loaded, "com_port", QString()), port);
+        QCOMPARE(tavorin::setting_number(loaded, "flight_frequency", 200.0), frequency);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettingsMap)
+#include "test_settings_map.moc"
