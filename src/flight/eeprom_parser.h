@@ -32,8 +32,8 @@ public:
     static constexpr int ARDUINO_SUMMARY_SIZE = 10;
 
     // The jitter of synthesised profiles is seeded from the system; a fixed seed repeats it.
-    EEPROMParser();
-    explicit EEPROMParser(std::uint32_t jitter_seed);
+    EEPROMParser() : jitter_engine_(std::random_device{}()) {}
+    explicit EEPROMParser(std::uint32_t jitter_seed) : jitter_engine_(jitter_seed) {}
 
     // The last successful decode; a failed decode leaves both as they were.
     std::optional<FlightHeader> header;
