@@ -10,6 +10,7 @@ packages=(
     avrdude
     g++-mingw-w64-x86-64-posix
     fonts-dejavu-core
+    dpkg-dev file xvfb xauth x11-utils desktop-file-utils
 )
 
 missing=()

@@ -1,14 +1,97 @@
 #pragma once
 
+#include "common/settings_map.h"
+#include "flight/eeprom_parser.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
 
 namespace tavorin {
 
+class AvrdudeDumpThread;
+class FlightDataTable;
+class HardwareManager;
+class SimpleGraphWidget;
+
+// The console's window: banner, the two flight pages, the connection, action and log cards.
+// It owns the settings map, the tool locator, the decoder, the port timer and the latest read.
+// Its parts are public so that tests can drive and inspect them as a user would.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    MainWindow();
+    ~MainWindow() override;
+
+    void load_config();
+    void save_config();
+    void setup_ui();
+    void set_connected_state();
+    void set_disconnected_state();
+    void load_from_file();
+    void process_file(const QString &path);
+
+    // Port watcher.
+    void setup_timers();
+    void refresh_ports_smart();
+    void on_port_selected(int index);
+
+    // Device read.
+    void update_tool_status();
+    void start_dump();
+    void on_dump_success(const QString &path);
+    void on_dump_error(const QString &error);
+    void reset_ui();
+    bool is_reading() const { return reading; }
+
+    QString app_data_dir;
+    QString config_file;
+    SettingsMap default_config;
+    SettingsMap config;
+    std::unique_ptr<HardwareManager> hw_manager;
+    EEPROMParser eeprom_parser;
+    QStringList last_known_ports;
+
+    QLabel *conn_dot = nullptr;
+    QLabel *conn_text = nullptr;
+    QTabWidget *tab_widget = nullptr;
+    FlightDataTable *flight_table = nullptr;
+    SimpleGraphWidget *graph_widget = nullptr;
+    QComboBox *com_combo = nullptr;
+    QLabel *backend_lbl = nullptr;
+    QPushButton *btn_read = nullptr;
+    QPushButton *btn_load = nullptr;
+    QProgressBar *progress = nullptr;
+    QTextEdit *log_text = nullptr;
+    QStatusBar *status_bar = nullptr;
+    QTimer *port_timer = nullptr;
+    QPointer<AvrdudeDumpThread> worker;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *build_banner();
+    QWidget *build_connection_card();
+    QWidget *build_actions_card();
+    QWidget *build_log_card();
+    void append_log(const QString &text);
+    void show_flight(const QByteArray &dump);
+    void stop_worker();
+
+    bool reading = false; // busy state: from the worker's start until its final signal
 };
 
 } // namespace tavorin

@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "support/dump_builder.h"
+#include "views/flight_data_table.h"
+#include "views/simple_graph_widget.h"
+#include "window_fixture.h"
+
+using tavorin::MainWindow;
+using tavorin::test::WindowFixture;
+
+namespace {
+
+const QString RED_DOT = QStringLiteral("font-size: 32px; color: #ef4444;");
+const QString GREEN_DOT = QStringLiteral("font-size: 32px; color: #10b981;");
+const QString GREY_READ_BUTTON =
+    QStringLiteral("background-color: #374151; color: #9ca3af; border: 1px solid #4b5563;");
+
+void verify_disconnected(const MainWindow &window)
+{
+    QCOMPARE(window.conn_dot->styleSheet(), RED_DOT);
+    QVERIFY(window.conn_text->isHidden());
+    QVERIFY(!window.btn_read->isEnabled());
+    QCOMPARE(window.btn_read->styleSheet(), GREY_READ_BUTTON);
+}
+
+void verify_connected(const MainWindow &window)
+{
+    QCOMPARE(window.conn_dot->styleSheet(), GREEN_DOT);
+    QVERIFY(!window.conn_text->isHidden());
+    QCOMPARE(window.conn_text->text(), QStringLiteral("CİHAZ BAĞLI"));
+    QCOMPARE(window.conn_text->styleSheet(),
+             QStringLiteral("font-size: 13px; font-weight: 800; color: #10b981; letter-spacing: 1px;"));
+    QVERIFY(window.btn_read->isEnabled());
+    QCOMPARE(window.btn_read->styleSheet(), QString());
+}
+
+// A header the decoder accepts and whose slots are all present but rejected (altitude 65535).
+QByteArray header_without_records()
+{
+    return tavorin::test::StandardDumpBuilder()
+        .max_alt_cm(15000)
+        .duration_s(12)
+        .slots({{65535, 0, 2}, {65535, 1, 3}})
+        .build();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void first_start_shows_the_initial_window()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tavorin Flight Console"));
+        QCOMPARE(window.minimumSize(), QSize(1200, 750));
+        QVERIFY(window.styleSheet().contains(QStringLiteral("QFrame#bannerCard")));
+        verify_disconnected(window);
+        QVERIFY(window.progress->isHidden());
+        QVERIFY(window.btn_load->isEnabled());
+        QCOMPARE(window.btn_read->text(), QStringLiteral("VERİLERİ OKU"));
+        QCOMPARE(window.btn_read->objectName(), QStringLiteral("primaryAction"));
+        QCOMPARE(window.btn_load->text(), QStringLiteral("DOSYADAN YÜKLE"));
+        QCOMPARE(window.com_combo->placeholderText(), QStringLiteral("Cihaz bekleniyor..."));
+        QCOMPARE(window.com_combo->currentIndex(), -1);
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+        QCOMPARE(window.log_text->placeholderText(), QStringLiteral("Sistem hazır. Veri bekleniyor..."));
+        QVERIFY(window.log_text->isReadOnly());
+
+        QCOMPARE(window.tab_widget->count(), 2);
+        QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
+        QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+        QCOMPARE(window.tab_widget->widget(0), window.flight_table);
+        QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
+        QVERIFY(window.status_bar->currentMessage().startsWith(
+            QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
+
+        // Defaults are in force and nothing is written before the first save.
+        QVERIFY(QDir(fixture.data_dir()).exists());
+        QCOMPARE(window.app_data_dir, fixture.data_dir());
+        QVERIFY(!QFile::exists(fixture.config_path()));
+        QCOMPARE(QString::fromStdString(window.config["last_dump_file"].get<std::string>()),
+                 QDir::toNativeSeparators(QDir(fixture.data_dir()).filePath("eeprom_dump.bin")));
+        QCOMPARE(window.config, window.default_config);
+    }
+
+    void banner_and_cards_carry_their_names()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.findChildren<QFrame *>(QStringLiteral("card")).size(), 3);
+        QCOMPARE(window.findChildren<QFrame *>(QStringLiteral("bannerCard")).size(), 1);
+        const auto titles = window.findChildren<QLabel *>(QStringLiteral("cardTitle"));
+        QStringList title_texts;
+        for (const QLabel *title : titles)
+            title_texts << title->text();
+        QCOMPARE(title_texts, QStringList({"Bağlantı Ayarları", "Veri Operasyonları"}));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("bannerTitle"))->text(),
+                 QStringLiteral("Tavorin Flight Console"));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("bannerSubtitle"))->text(),
+                 QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"));
+        const QLabel *link = window.findChild<QLabel *>(QStringLiteral("updateLink"));
+        QVERIFY(link->openExternalLinks());
+        QVERIFY(link->text().contains(QStringLiteral("Güncellemeler ve yeni sürümler için: <b>")));
+        QVERIFY(link->text().contains(QStringLiteral("text-decoration: none")));
+    }
+
+    void states_apply_their_whole_row_every_time()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        window.set_connected_state();
+        verify_connected(window);
+        window.set_connected_state();
+        verify_connected(window);
+        window.set_disconnected_state();
+        verify_disconnected(window);
+        window.set_disconnected_state();
+        verify_disconnected(window);
+    }
+
+    void unusable_config_gives_defaults_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("array") << QByteArray("[\"COM3\"]");
+        QTest::newRow("number") << QByteArray("17");
+        QTest::newRow("broken") << QByteArray("{\"com_port\": ");
+    }
+    void unusable_config_gives_defaults()
+    {
+        QFETCH(QByteArray, json);
+        WindowFixture fixture;
+        fixture.write_config(json);
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.config, window.default_config);
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+    }
+
+    void close_writes_known_keys_first_then_unknown_ones()
+    {
+        WindowFixture fixture;
+        fixture.write_config(R"({"kullanici": "Şule", "flight_frequency": 100})");
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.config["flight_frequency"].get<int>(), 100);
+        window.close();
+
+        const QString data_file =
+            QDir::toNativeSeparators(QDir(fixture.data_dir()).filePath("eeprom_dump.bin"));
+        const QByteArray expected = "{\n"
+                                    "  \"com_port\": \"\",\n"
+                                    "  \"flight_frequency\": 100,\n"
+                                    "  \"last_dump_file\": \"" +
+                                    data_file.toUtf8() +
+                                    "\",\n"
+                                    "  \"avrdude_path\": \"\",\n"
+                                    "  \"avrdude_conf\": \"\",\n"
+                                    "  \"kullanici\": \"\\u015eule\"\n"
+                                    "}";
+        QCOMPARE(fixture.read_config(), expected);
+    }
+
+    void loading_a_dump_fills_both_pages()
+    {
+        WindowFixture fixture;
+        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+
+        window.process_file(path);
+
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.tab_widget->currentIndex(), 1);
+        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.graph_widget->times.size(), 58);
+        QCOMPARE(window.graph_widget->times.at(1), 1.0 / 200);
+        QCOMPARE(window.graph_widget->altitudes.at(10),
+                 window.eeprom_parser.records.at(10).altitude_m());
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+    }
+
+    void the_sample_rate_comes_from_the_settings()
+    {
+        WindowFixture fixture;
+        fixture.write_config(R"({"flight_frequency": 50})");
+        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.process_file(path);
+        QCOMPARE(window.graph_widget->times.at(1), 1.0 / 50);
+    }
+
+    void undecodable_dumps_only_warn_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::newRow("erased eeprom") << QByteArray(256, '\xff');
+        QTest::newRow("too short") << QByteArray(3, '\x01');
+        QTest::newRow("header without records") << header_without_records();
+    }
+    void undecodable_dumps_only_warn()
+    {
+        QFETCH(QByteArray, dump);
+        WindowFixture fixture;
+        const QString good = fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
+        const QString bad = fixture.write_file("bad.bin", dump);
+        MainWindow &window = fixture.open();
+        window.process_file(good);
+        window.tab_widget->setCurrentIndex(0);
+
+        window.process_file(bad);
+
+        QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+    }
+
+    void unreadable_path_logs_the_system_message()
+    {
+        WindowFixture fixture;
+        const QString good = fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.process_file(good);
+
+        window.process_file(fixture.data_dir() + QStringLiteral("/deleted.bin"));
+
+        QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> HATA: No such file or directory"));
+        QCOMPARE(window.graph_widget->times.size(), 58);
+        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+    }
+
+    void load_button_asks_for_a_file_in_the_data_folder()
+    {
+        WindowFixture fixture;
+        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+
+        window.btn_load->click(); // cancelled
+        QCOMPARE(fixture.dialogs.questions.size(), 1);
+        QCOMPARE(fixture.dialogs.questions[0].parent, &window);
+        QCOMPARE(fixture.dialogs.questions[0].title, QStringLiteral("Dosya Seç"));
+        QCOMPARE(fixture.dialogs.questions[0].start, fixture.data_dir());
+        QCOMPARE(fixture.dialogs.questions[0].filter, QStringLiteral("Binary (*.bin);;All (*)"));
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+
+        fixture.dialogs.answer_next(path);
+        window.btn_load->click();
+        QCOMPARE(window.tab_widget->currentIndex(), 1);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

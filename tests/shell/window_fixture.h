@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#include "shell/main_window.h"
+#include "shell/serial_port_source.h"
+#include "support/fake_dialogs.h"
+
+namespace tavorin::test {
+
+// A main window on a data folder of its own, with scripted serial ports and dialogs.
+class WindowFixture {
+public:
+    WindowFixture() : previous_xdg_(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", root_.path().toUtf8());
+        previous_ports_ = set_serial_port_source([this] { return ports; });
+    }
+    ~WindowFixture()
+    {
+        window.reset();
+        set_serial_port_source(previous_ports_);
+        qputenv("XDG_DATA_HOME", previous_xdg_);
+    }
+    WindowFixture(const WindowFixture &) = delete;
+    WindowFixture &operator=(const WindowFixture &) = delete;
+
+    // The data folder the window will use (created by the window).
+    QString data_dir() const
+    {
+        return QDir(root_.path()).filePath(QCoreApplication::applicationName() +
+                                           QStringLiteral("/Tavorin Altimeter"));
+    }
+    QString config_path() const { return QDir(data_dir()).filePath(QStringLiteral("config.json")); }
+
+    void write_config(const QByteArray &json) const
+    {
+        QDir().mkpath(data_dir());
+        QFile file(config_path());
+        file.open(QIODevice::WriteOnly);
+        file.write(json);
+    }
+    QByteArray read_config() const
+    {
+        QFile file(config_path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString write_file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = QDir(root_.path()).filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    MainWindow &open()
+    {
+        window = std::make_unique<MainWindow>();
+        return *window;
+    }
+
+    std::optional<QStringList> ports = QStringList();
+    FakeDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    QTemporaryDir root_;
+    QByteArray previous_xdg_;
+    SerialPortSource previous_ports_;
+};
+
+} // namespace tavorin::test
