@@ -46,11 +46,10 @@ void verify_connected(const MainWindow &window)
 // A header the decoder accepts and whose slots are all present but rejected (altitude 65535).
 QByteArray header_without_records()
 {
-    return tavorin::test::StandardDumpBuilder()
-        .max_alt_cm(15000)
-        .duration_s(12)
-        .slots({{65535, 0, 2}, {65535, 1, 3}})
-        .build();
+    tavorin::test::DumpHeader header;
+    header.max_alt_cm = 15000;
+    header.duration_s = 12;
+    return tavorin::test::standard_dump(header, {{65535, 0, 2}, {65535, 1, 3}});
 }
 
 } // namespace

@@ -1,0 +1,243 @@
+// The window reading the emulated altimeter through the real avrdude, as a user would.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "device/avrdude_dump_thread.h"
+#include "emulator_process.h"
+#include "shell/main_window.h"
+#include "support/dump_builder.h"
+#include "views/flight_data_table.h"
+#include "views/simple_graph_widget.h"
+#include "../shell/window_fixture.h"
+
+using tavorin::MainWindow;
+using tavorin::UserDialogs;
+using tavorin::test::EmulatorProcess;
+using tavorin::test::WindowFixture;
+
+namespace {
+
+constexpr int READ_TIMEOUT_MS = 60000;
+
+QStringList log_lines(const MainWindow &window)
+{
+    return window.log_text->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The emulator's port is the one port of the system; the user picks it and presses read.
+void read_through(WindowFixture &fixture, const EmulatorProcess &emulator)
+{
+    MainWindow &window = *fixture.window;
+    fixture.ports = QStringList{emulator.port()};
+    window.refresh_ports_smart();
+    window.com_combo->setCurrentIndex(window.com_combo->findText(emulator.port()));
+    QVERIFY(window.btn_read->isEnabled());
+    window.btn_read->click();
+}
+
+QString only_dump_file(const WindowFixture &fixture)
+{
+    const QStringList dumps = QDir(fixture.data_dir())
+                                  .entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
+    return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
+}
+
+bool process_alive(const QByteArray &command_line_marker)
+{
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(command_line_marker))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestReadWorkflow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reading_the_altimeter_shows_its_flight()
+    {
+        const QByteArray eeprom = tavorin::test::realistic_flight_eeprom();
+        EmulatorProcess emulator(eeprom);
+        QVERIFY(emulator.ready());
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        QVERIFY(window.backend_lbl->text().endsWith(QStringLiteral("(Hazır)")));
+
+        read_through(fixture, emulator);
+        QVERIFY(window.is_reading());
+        QVERIFY(!window.btn_read->isEnabled());
+        QVERIFY(!window.btn_load->isEnabled());
+        QVERIFY(!window.progress->isHidden());
+        QCOMPARE(window.progress->maximum(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QString dump = only_dump_file(fixture);
+        QVERIFY(!dump.isEmpty());
+        const QString native_dump = QDir::toNativeSeparators(dump);
+        const QStringList lines = log_lines(window);
+        QCOMPARE(lines.mid(0, 3), QStringList({">>> BAĞLANTI BAŞLATILIYOR...",
+                                                "Port: " + emulator.port(), "Dosya: " + native_dump}));
+        QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
+        // avrdude's own lines come between the opening lines and the outcome.
+        QVERIFY(lines.mid(3).join('\n').contains(QStringLiteral("avrdude")));
+        QCOMPARE(lines.at(lines.size() - 2), QString());
+        QCOMPARE(lines.last(), ">>> İŞLEM BAŞARILI: " + native_dump);
+
+        QFile file(dump);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), eeprom);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.tab_widget->currentIndex(), 1);
+        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.graph_widget->times.size(), 58);
+        QVERIFY(window.btn_read->isEnabled());
+        QVERIFY(window.btn_load->isEnabled());
+        QVERIFY(window.progress->isHidden());
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+
+        const QByteArray config = fixture.read_config();
+        QVERIFY(config.contains("\"com_port\": \"" + emulator.port().toUtf8() + "\""));
+        QVERIFY(config.contains("\"last_dump_file\": \"" + native_dump.toUtf8() + "\""));
+    }
+
+    void a_refused_read_explains_the_failure()
+    {
+        EmulatorProcess emulator(tavorin::test::realistic_flight_eeprom(),
+                                 QStringLiteral("read-refused"));
+        QVERIFY(emulator.ready());
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        read_through(fixture, emulator);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QStringList lines = log_lines(window);
+        QCOMPARE(lines.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
+        QCOMPARE(lines.at(lines.size() - 2), QString());
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        const auto &box = fixture.dialogs.messages.first();
+        QCOMPARE(box.kind, UserDialogs::MessageKind::Critical);
+        QCOMPARE(box.parent, &window);
+        QCOMPARE(box.title, QStringLiteral("EEPROM Okuma Hatası"));
+        QCOMPARE(box.text, QStringLiteral("EEPROM okuma sırasında bir hata oluştu.\n\nDetay: Çıkış "
+                                          "kodu: 1\n\nLütfen COM portunu, bağlantıyı ve avrdude "
+                                          "ayarlarını kontrol et."));
+        QVERIFY(only_dump_file(fixture).isEmpty());
+        QVERIFY(window.btn_read->isEnabled());
+        QVERIFY(window.progress->isHidden());
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+    }
+
+    void a_dump_that_does_not_decode_warns_after_success()
+    {
+        EmulatorProcess emulator(QByteArray(256, '\xff'));
+        QVERIFY(emulator.ready());
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        read_through(fixture, emulator);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QStringList lines = log_lines(window);
+        QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
+        QCOMPARE(lines.last(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+    }
+
+    void a_missing_tool_stops_before_reading()
+    {
+        QTemporaryDir empty_path;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", empty_path.path().toUtf8());
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.backend_lbl->text(), QStringLiteral("Hata: Sürücü dosyaları eksik!"));
+        fixture.ports = QStringList{QStringLiteral("/dev/ttyUSB0")};
+        window.refresh_ports_smart();
+        window.com_combo->setCurrentIndex(0);
+        window.btn_read->click();
+        qputenv("PATH", path);
+
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages[0].kind, UserDialogs::MessageKind::Critical);
+        QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("Hata"));
+        QCOMPARE(fixture.dialogs.messages[0].text,
+                 QStringLiteral("avrdude bulunamadı! 'tools' klasörünü kontrol edin."));
+        QVERIFY(!window.is_reading());
+        QVERIFY(window.progress->isHidden());
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+        // The settings were saved before the tool was looked for.
+        QVERIFY(fixture.read_config().contains("\"com_port\": \"/dev/ttyUSB0\""));
+        QVERIFY(fixture.read_config().contains("eeprom_dump_"));
+    }
+
+    void no_port_chosen_only_warns()
+    {
+        WindowFixture fixture;
+        fixture.ports = QStringList{QStringLiteral("/dev/ttyUSB0")};
+        MainWindow &window = fixture.open();
+        window.set_connected_state(); // a vanished port leaves the connected state behind
+        window.btn_read->click();
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages[0].kind, UserDialogs::MessageKind::Warning);
+        QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("Hata"));
+        QCOMPARE(fixture.dialogs.messages[0].text, QStringLiteral("Port seçilmedi."));
+        QVERIFY(!QFile::exists(fixture.config_path()));
+        QVERIFY(!window.is_reading());
+    }
+
+    void closing_during_a_read_stops_the_tool()
+    {
+        // A tool that never ends on its own.
+        QTemporaryDir tools;
+        const QString tool = tools.filePath(QStringLiteral("avrdude"));
+        {
+            QFile script(tool);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho okuma basladi\nexec sleep 6007\n");
+        }
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WindowFixture fixture;
+        fixture.write_config(QStringLiteral("{\"avrdude_path\": \"%1\", \"avrdude_conf\": \"%1\"}")
+                                 .arg(tool)
+                                 .toUtf8());
+        fixture.ports = QStringList{QStringLiteral("/dev/ttyFAKE0")};
+        MainWindow &window = fixture.open();
+        window.com_combo->setCurrentIndex(0);
+        window.btn_read->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.log_text->toPlainText().contains("okuma basladi"), 10000);
+        QVERIFY(process_alive("6007"));
+
+        // The port vanishes and comes back mid-read: the read goes on, no second read starts.
+        fixture.ports = QStringList();
+        window.refresh_ports_smart();
+        QVERIFY(!window.btn_read->isEnabled());
+        fixture.ports = QStringList{QStringLiteral("/dev/ttyFAKE0")};
+        window.refresh_ports_smart();
+        QVERIFY(!window.conn_text->isHidden());
+        QVERIFY(!window.btn_read->isEnabled());
+        QVERIFY(window.is_reading());
+
+        QVERIFY(window.close());
+        QVERIFY(!window.is_reading());
+        QVERIFY(!process_alive("6007"));
+        QVERIFY(fixture.read_config().contains("\"com_port\": \"/dev/ttyFAKE0\""));
+        QTest::qWait(50); // late signals of the stopped read must not reach the user
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReadWorkflow)
+#include "test_read_workflow.moc"
