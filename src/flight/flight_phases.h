@@ -2,10 +2,12 @@
 
 #include <QString>
 
-namespace tavorin {
+namespace tavorin
+{
 
 // Phase codes of a flight and their Turkish display names; never instantiated.
-class FlightPhases {
+class FlightPhases
+{
 public:
     FlightPhases() = delete;
 

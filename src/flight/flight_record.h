@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-namespace tavorin {
+namespace tavorin
+{
 
 // One sample of a flight.
 struct FlightRecord {

@@ -4,7 +4,8 @@
 #include <QPair>
 #include <QString>
 
-namespace tavorin {
+namespace tavorin
+{
 
 // Summary of a decoded flight. Field names are the report's keys.
 struct FlightStatistics {
