@@ -10,13 +10,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <utility>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // A decoded dump: a header (none on failure) and its records.
 using DecodeResult = std::pair<std::optional<FlightHeader>, QList<FlightRecord>>;
@@ -30,8 +30,7 @@ struct RecordDecodeResult {
 // Decodes dump files (standard and Arduino layouts), synthesises a profile where a dump has
 // a summary but no samples, and summarises, validates and reports the flight it holds.
 // Never throws: failures are results.
-class EEPROMParser
-{
+class EEPROMParser {
 public:
     static constexpr std::uint32_t FORMAT_MAGIC = 0xB3901616u;
     static constexpr int HEADER_SIZE = 21;

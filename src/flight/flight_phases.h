@@ -2,12 +2,10 @@
 
 #include <QString>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Phase codes of a flight and their Turkish display names; never instantiated.
-class FlightPhases
-{
+class FlightPhases {
 public:
     FlightPhases() = delete;
 

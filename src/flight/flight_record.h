@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // One sample of a flight.
 struct FlightRecord {

@@ -4,8 +4,7 @@
 #include <QPair>
 #include <QString>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Summary of a decoded flight. Field names are the report's keys.
 struct FlightStatistics {
