@@ -21,6 +21,12 @@ namespace tavorin {
 // A decoded dump: a header (none on failure) and its records.
 using DecodeResult = std::pair<std::optional<FlightHeader>, QList<FlightRecord>>;
 
+// The records decoded from a record area, or why none can be given (records then empty).
+struct RecordDecodeResult {
+    QList<FlightRecord> records;
+    std::optional<QString> error;
+};
+
 // Decodes dump files (standard and Arduino layouts), synthesises a profile where a dump has
 // a summary but no samples, and summarises, validates and reports the flight it holds.
 // Never throws: failures are results.
@@ -46,8 +52,8 @@ public:
     DecodeResult _parse_arduino_format(QByteArrayView data);
     std::optional<FlightHeader> _parse_header(QByteArrayView header_data) const;
     int _find_actual_record_count(QByteArrayView records_data, int record_size) const;
-    QList<FlightRecord> _parse_records(QByteArrayView records_data, int record_count,
-                                       double frequency_hz) const;
+    RecordDecodeResult _parse_records(QByteArrayView records_data, int record_count,
+                                      double frequency_hz) const;
     QList<FlightRecord> _create_minimal_flight_data(const FlightHeader &flight_header);
     QList<FlightRecord> _create_arduino_flight_profile(FlightHeader &flight_header,
                                                        int apogee_meters);

@@ -1,0 +1,90 @@
+#include "flight/eeprom_parser.h"
+
+#include "common/console.h"
+#include "flight/decode_failure.h"
+#include "flight/dump_bytes.h"
+
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+#include <new>
+#include <string>
+
+namespace tavorin
+{
+namespace
+{
+
+// A dump with the format magic is read with its 21-byte header only when one of this many
+// leading slots holds data; otherwise it is taken for a 10-byte summary.
+constexpr qsizetype PROBED_SLOTS = 10;
+
+bool has_sample_in_probed_slots(QByteArrayView data)
+{
+    if (data.size() < EEPROMParser::HEADER_SIZE + EEPROMParser::RECORD_SIZE)
+        return false;
+    const QByteArrayView records_data = data.sliced(EEPROMParser::HEADER_SIZE);
+    const qsizetype probed =
+        std::min(PROBED_SLOTS, records_data.size() / EEPROMParser::RECORD_SIZE);
+    for (qsizetype slot = 0; slot < probed; ++slot) {
+        if (!dump_bytes::erased(records_data.data() + slot * EEPROMParser::RECORD_SIZE,
+                                EEPROMParser::RECORD_SIZE))
+            return true;
+    }
+    return false;
+}
+
+DecodeResult no_flight()
+{
+    return {std::nullopt, {}};
+}
+
+} // namespace
+
+void print_decode_failure(std::string_view error)
+{
+    try {
+        console_print(fmt::format("EEPROM parsing hatası: {}", error));
+    } catch (...) {
+        // Nothing is left to report with; the caller still gets its result.
+    }
+}
+
+DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double frequency_hz)
+{
+    if (data.size() < 4)
+        return no_flight();
+
+    try {
+        const QByteArrayView dump(data);
+        const std::uint32_t magic = dump_bytes::u32(dump.data());
+        if (magic == FORMAT_MAGIC) {
+            if (has_sample_in_probed_slots(dump)) {
+                console_print("Arduino 21-byte format algılandı (header + records)");
+                return _parse_standard_format(dump, frequency_hz);
+            }
+            console_print("Arduino 10-byte format algılandı");
+            return _parse_arduino_format(dump);
+        }
+        console_print(fmt::format("Standard format algılandı (magic: 0x{:08X})", magic));
+        return _parse_standard_format(dump, frequency_hz);
+    } catch (const std::bad_alloc &) {
+        print_decode_failure("bellek yetersiz (std::bad_alloc)");
+    } catch (const std::exception &error) {
+        print_decode_failure(error.what());
+    } catch (...) {
+        print_decode_failure("bilinmeyen hata");
+    }
+    return no_flight();
+}
+
+double EEPROMParser::jitter(double low, double high)
+{
+    if (high < low)
+        std::swap(low, high);
+    if (!(low < high))
+        return low; // an empty range (or NaN) gives its bound, drawing nothing
+    return std::uniform_real_distribution<double>(low, high)(jitter_engine_);
+}
+
+} // namespace tavorin
