@@ -1,11 +1,13 @@
 #include "device/output_line_splitter.h"
 
+#include "device/utf8_lossy_decoder.h"
+
 namespace tavorin {
 namespace {
 
 QString decoded_line(QByteArrayView bytes)
 {
-    return QString::fromUtf8(bytes).trimmed();
+    return decode_utf8_lossy(bytes).trimmed();
 }
 
 } // namespace

@@ -77,15 +77,16 @@ std::uint16_t crc16_mcrf4xx(const std::uint8_t *data, std::size_t size)
 Bytes encode_frame(std::uint16_t seq, const Bytes &body)
 {
     const auto size = static_cast<std::uint32_t>(body.size());
-    Bytes frame = {MESSAGE_START,
-                   static_cast<std::uint8_t>(seq & 0xFF),
-                   static_cast<std::uint8_t>(seq >> 8),
-                   static_cast<std::uint8_t>(size & 0xFF),
-                   static_cast<std::uint8_t>((size >> 8) & 0xFF),
-                   static_cast<std::uint8_t>((size >> 16) & 0xFF),
-                   static_cast<std::uint8_t>(size >> 24),
-                   TOKEN};
-    frame.insert(frame.end(), body.begin(), body.end());
+    Bytes frame;
+    frame.reserve(HEADER_SIZE + body.size() + CRC_SIZE);
+    frame.push_back(MESSAGE_START);
+    frame.push_back(static_cast<std::uint8_t>(seq & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(seq >> 8));
+    for (int shift = 0; shift < 32; shift += 8)
+        frame.push_back(static_cast<std::uint8_t>((size >> shift) & 0xFF));
+    frame.push_back(TOKEN);
+    for (const std::uint8_t byte : body)
+        frame.push_back(byte);
     const std::uint16_t crc = crc16_mcrf4xx(frame.data(), frame.size());
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
