@@ -54,7 +54,7 @@ AvrdudeDumpThread::~AvrdudeDumpThread()
 
 void AvrdudeDumpThread::stop()
 {
-    requestInterruption();
+    stop_requested_.store(true);
 }
 
 void AvrdudeDumpThread::run()
@@ -75,7 +75,7 @@ void AvrdudeDumpThread::run()
 
 std::optional<QString> AvrdudeDumpThread::_run_tool()
 {
-    if (isInterruptionRequested())
+    if (stop_requested_.load())
         return critical_error(STOPPED_MESSAGE);
 
     QProcess process;
@@ -96,7 +96,7 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
 
     bool kill_sent = false;
     for (;;) {
-        if (!kill_sent && isInterruptionRequested()) {
+        if (!kill_sent && stop_requested_.load()) {
             process.kill();
             kill_sent = true;
         }

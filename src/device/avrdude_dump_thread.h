@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
 
 namespace tavorin {
@@ -39,6 +40,9 @@ protected:
 private:
     // The run's outcome: the error text, or none for success.
     std::optional<QString> _run_tool();
+
+    // Set by stop() on any thread; QThread's own interruption flag is reset by start().
+    std::atomic<bool> stop_requested_{false};
 };
 
 } // namespace tavorin
