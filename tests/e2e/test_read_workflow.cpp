@@ -11,16 +11,16 @@
 #include <QTextEdit>
 
 #include "device/avrdude_dump_thread.h"
-#include "emulator_process.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
+#include "support/emulator_session.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
 #include "../shell/window_fixture.h"
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::EmulatorProcess;
+using tavorin::test::EmulatorSession;
 using tavorin::test::WindowFixture;
 
 namespace {
@@ -33,12 +33,12 @@ QStringList log_lines(const MainWindow &window)
 }
 
 // The emulator's port is the one port of the system; the user picks it and presses read.
-void read_through(WindowFixture &fixture, const EmulatorProcess &emulator)
+void read_through(WindowFixture &fixture, const EmulatorSession &emulator)
 {
     MainWindow &window = *fixture.window;
-    fixture.ports = QStringList{emulator.port()};
+    fixture.ports = QStringList{emulator.pty_path()};
     window.refresh_ports_smart();
-    window.com_combo->setCurrentIndex(window.com_combo->findText(emulator.port()));
+    window.com_combo->setCurrentIndex(window.com_combo->findText(emulator.pty_path()));
     QVERIFY(window.btn_read->isEnabled());
     window.btn_read->click();
 }
@@ -70,8 +70,8 @@ private slots:
     void reading_the_altimeter_shows_its_flight()
     {
         const QByteArray eeprom = tavorin::test::realistic_flight_eeprom();
-        EmulatorProcess emulator(eeprom);
-        QVERIFY(emulator.ready());
+        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("normal"), eeprom);
+        QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
         QVERIFY(window.backend_lbl->text().endsWith(QStringLiteral("(Hazır)")));
@@ -89,7 +89,7 @@ private slots:
         const QString native_dump = QDir::toNativeSeparators(dump);
         const QStringList lines = log_lines(window);
         QCOMPARE(lines.mid(0, 3), QStringList({">>> BAĞLANTI BAŞLATILIYOR...",
-                                                "Port: " + emulator.port(), "Dosya: " + native_dump}));
+                                                "Port: " + emulator.pty_path(), "Dosya: " + native_dump}));
         QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
         // avrdude's own lines come between the opening lines and the outcome.
         QVERIFY(lines.mid(3).join('\n').contains(QStringLiteral("avrdude")));
@@ -109,15 +109,15 @@ private slots:
         QVERIFY(fixture.dialogs.messages.isEmpty());
 
         const QByteArray config = fixture.read_config();
-        QVERIFY(config.contains("\"com_port\": \"" + emulator.port().toUtf8() + "\""));
+        QVERIFY(config.contains("\"com_port\": \"" + emulator.pty_path().toUtf8() + "\""));
         QVERIFY(config.contains("\"last_dump_file\": \"" + native_dump.toUtf8() + "\""));
     }
 
     void a_refused_read_explains_the_failure()
     {
-        EmulatorProcess emulator(tavorin::test::realistic_flight_eeprom(),
-                                 QStringLiteral("read-refused"));
-        QVERIFY(emulator.ready());
+        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("read-refused"),
+                                 tavorin::test::realistic_flight_eeprom());
+        QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
         read_through(fixture, emulator);
@@ -142,8 +142,8 @@ private slots:
 
     void a_dump_that_does_not_decode_warns_after_success()
     {
-        EmulatorProcess emulator(QByteArray(256, '\xff'));
-        QVERIFY(emulator.ready());
+        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("normal"), QByteArray(256, '\xff'));
+        QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
         read_through(fixture, emulator);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
+
+namespace tavorin {
+
+// Runs the dump command as a child process on a thread of its own and reports through three
+// signals, delivered queued to receivers on other threads: one progress_update per output line
+// as it arrives, then exactly one of finished_success and finished_error, always last.
+class AvrdudeDumpThread : public QThread {
+    Q_OBJECT
+
+public:
+    // `command`: the program, then its arguments, each one item. Does nothing until started.
+    AvrdudeDumpThread(QStringList command, QString output_file, QObject *parent = nullptr);
+    // Stops a run that is still going and waits for it, so a running worker is never torn down.
+    ~AvrdudeDumpThread() override;
+
+    // Thread-safe. Asks a running tool to be killed; the run then ends within a few tens of
+    // milliseconds with finished_error("Kritik Hata: İşlem durduruldu"), or with the tool's own
+    // outcome if it had already ended. Called before start, the run starts nothing and ends so.
+    void stop();
+
+    const QStringList command;
+    const QString output_file;
+
+signals:
+    void progress_update(const QString &line);
+    void finished_success(const QString &output_file);
+    void finished_error(const QString &error);
+
+protected:
+    void run() override;
+
+private:
+    // The run's outcome: the error text, or none for success.
+    std::optional<QString> _run_tool();
+
+    // Set by stop() on any thread; QThread's own interruption flag is reset by start().
+    std::atomic<bool> stop_requested_{false};
+};
+
+} // namespace tavorin

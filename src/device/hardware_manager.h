@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+#include "common/settings_map.h"
+
+namespace tavorin {
+
+// Finds avrdude and its avrdude.conf, and builds the command that reads the ATtiny1616's EEPROM
+// through a jtag2updi programmer into a dump file. Runs nothing; only tests paths for existence.
+class HardwareManager {
+public:
+    // Where distributions install avrdude.conf; looked at after every other place, never on
+    // Windows (empty there).
+    static QStringList default_system_conf_paths();
+
+    // `config` is the window's settings map, kept by reference: later changes are seen by the
+    // next call. `application_dir` is the folder of the program files, `resource_base_dir` the
+    // folder that resources resolve against. Chooses the tools folder and prints its line.
+    HardwareManager(SettingsMap &config, const QString &application_dir,
+                    const QString &resource_base_dir,
+                    QStringList system_conf_paths = default_system_conf_paths());
+
+    // (executable, configuration file); either may be absent. Tests the disk afresh each call.
+    std::pair<std::optional<QString>, std::optional<QString>> find_avrdude() const;
+
+    // (command, none) or (none, error text fit for the user). The command is the program and
+    // its ten arguments, each one item: no shell takes part.
+    std::pair<std::optional<QStringList>, std::optional<QString>>
+    get_dump_command(const QString &com_port, const QString &output_file) const;
+
+    SettingsMap &config;
+    // Chosen once at construction; it need not exist.
+    const QString tools_dir;
+
+private:
+    std::optional<QString> _find_executable() const;
+    std::optional<QString> _find_configuration(const std::optional<QString> &executable) const;
+
+    const QStringList system_conf_paths_;
+};
+
+// The port name of a port box text: the part before the first " - ", trimmed.
+QString port_name_of(const QString &com_port);
+
+} // namespace tavorin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tavorin::test {
+
+// 256 EEPROM bytes that tell every address apart: a pattern that depends on `seed`, with the
+// last page erased (0xFF) as on a real part.
+QByteArray patterned_eeprom_image(int seed);
+
+// One running jtag2updi emulator on a pseudo-terminal, serving `image`; killed when it ends.
+class EmulatorSession {
+public:
+    // `mode`: normal, silent, wrong-signature, no-target-power or read-refused.
+    EmulatorSession(const QString &emulator_path, const QString &mode, const QByteArray &image);
+    ~EmulatorSession();
+    EmulatorSession(const EmulatorSession &) = delete;
+    EmulatorSession &operator=(const EmulatorSession &) = delete;
+
+    // Empty when the emulator did not come up; error() then says why.
+    const QString &pty_path() const { return pty_path_; }
+    const QString &error() const { return error_; }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    QString pty_path_;
+    QString error_;
+};
+
+} // namespace tavorin::test
