@@ -1,0 +1,171 @@
+#include "common/console.h"
+#include "common/text_format.h"
+#include "flight/eeprom_parser.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <string_view>
+
+namespace tavorin
+{
+namespace
+{
+
+// The report is written byte for byte, so the native line end is chosen here rather than by a
+// text-mode device.
+#ifdef Q_OS_WIN
+constexpr std::string_view LINE_END = "\r\n";
+#else
+constexpr std::string_view LINE_END = "\n";
+#endif
+
+// Large writes keep a long report to a handful of system calls.
+constexpr qint64 WRITE_CHUNK_BYTES = 1 << 20;
+
+class ReportText
+{
+public:
+    template <typename... Args> void line(fmt::format_string<Args...> pattern, Args &&...args)
+    {
+        fmt::format_to(std::back_inserter(text_), pattern, std::forward<Args>(args)...);
+        end_line();
+    }
+    void line(std::string_view text)
+    {
+        text_.append(text.data(), text.data() + text.size());
+        end_line();
+    }
+    void empty_line() { end_line(); }
+
+    const fmt::memory_buffer &bytes() const { return text_; }
+
+private:
+    void end_line() { text_.append(LINE_END.data(), LINE_END.data() + LINE_END.size()); }
+
+    fmt::memory_buffer text_;
+};
+
+// Phase names in UTF-8, made once per phase code of the flight.
+class PhaseNames
+{
+public:
+    std::string_view of(int phase)
+    {
+        auto found = names_.constFind(phase);
+        if (found == names_.constEnd())
+            found = names_.insert(phase, FlightPhases::get_phase_name(phase).toUtf8());
+        return {found->constData(), static_cast<size_t>(found->size())};
+    }
+
+private:
+    QHash<int, QByteArray> names_;
+};
+
+bool any_phase_of(const QList<FlightRecord> &records, std::initializer_list<int> phases)
+{
+    return std::any_of(records.cbegin(), records.cend(), [&](const FlightRecord &record) {
+        return std::find(phases.begin(), phases.end(), record.phase) != phases.end();
+    });
+}
+
+void build_report(ReportText &report, const FlightHeader &header,
+                  const QList<FlightRecord> &records, const FlightStatistics &statistics)
+{
+    const double apogee_pressure_hpa = header.baseline_pressure() - header.max_altitude_m() * 0.12;
+
+    report.line("EEPROM UÇUŞ VERİSİ ANALİZİ");
+    report.line(std::string(50, '='));
+    report.empty_line();
+    report.line("HEADER BİLGİLERİ:");
+    report.line("Magic Number: 0x{:08X}", header.magic);
+    report.line("Taban Basınç: {:.1f} hPa", header.baseline_pressure());
+    report.line("Toplam Faz Sayısı: {}", header.phases);
+    report.line("Maksimum Yükseklik: {:.2f} m", header.max_altitude_m());
+    report.line("Uçuş Süresi: {} saniye", header.duration_s);
+    report.line("Kayıt Sayısı: {}", header.record_count);
+    report.line("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
+    report.line("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    report.empty_line();
+    report.line("Apogee Basınç: {:.1f} hPa", apogee_pressure_hpa);
+    report.empty_line();
+    report.line("UÇUŞ DURUMU:");
+    report.line(any_phase_of(records, {FlightPhases::APOGEE}) ? "✅ Apogee Onaylandı"
+                                                              : "❌ Apogee Tespit Edilemedi");
+    report.line(any_phase_of(records, {FlightPhases::DROGUE_DESCENT, FlightPhases::MAIN_DESCENT,
+                                       FlightPhases::LANDED})
+                    ? "✅ İniş Onaylandı"
+                    : "❌ İniş Tespit Edilemedi");
+    report.empty_line();
+    report.line("İSTATİSTİKLER:");
+    report.line("Max Yükseklik: {:.2f} m", statistics.records.max_yukseklik_m);
+    report.line("Max Yükseliş Hızı: {:.2f} m/s", statistics.records.max_yukselis_hizi);
+    report.line("Max İniş Hızı: {:.2f} m/s", std::fabs(statistics.records.max_inis_hizi));
+    report.empty_line();
+    report.line("FAZ DAĞILIMI:");
+    const double record_count = static_cast<double>(records.size());
+    for (const auto &[name, count] : statistics.faz_dagilimi)
+        report.line("{}: {} kayıt (%{:.1f})", name, count, count / record_count * 100);
+    report.empty_line();
+    report.line("DETAYLI KAYITLAR:");
+    report.line("Zaman(s)\tYükseklik(m)\tHız(m/s)\tFaz");
+    report.line(std::string(60, '-'));
+    PhaseNames phase_names;
+    for (const FlightRecord &record : records) {
+        report.line("{:.2f}\t\t{:.2f}\t\t{:.2f}\t\t{}", record.time_s, record.altitude_m(),
+                    record.velocity_ms_float(), phase_names.of(record.phase));
+    }
+}
+
+// Writes everything or stops at the first failure; what was written before stays.
+bool write_all(QFile &file, const fmt::memory_buffer &bytes)
+{
+    const char *next = bytes.data();
+    qint64 left = static_cast<qint64>(bytes.size());
+    while (left > 0) {
+        const qint64 written = file.write(next, std::min(left, WRITE_CHUNK_BYTES));
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return file.flush();
+}
+
+bool report_failure(const QString &filename, const QString &reason)
+{
+    console_print(fmt::format("Export hatası: {}: {}", filename, reason));
+    return false;
+}
+
+} // namespace
+
+bool EEPROMParser::export_to_text(const QString &filename) const
+{
+    if (!header || records.isEmpty())
+        return false;
+
+    try {
+        const std::optional<FlightStatistics> statistics = get_flight_statistics();
+        ReportText report;
+        build_report(report, *header, records, *statistics);
+
+        QFile file(filename);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return report_failure(filename, file.errorString());
+        const bool written = write_all(file, report.bytes());
+        const QString write_error = file.errorString();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError)
+            return report_failure(filename, written ? file.errorString() : write_error);
+        return true;
+    } catch (const std::exception &failure) {
+        return report_failure(filename, QString::fromUtf8(failure.what()));
+    }
+}
+
+} // namespace tavorin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "flight/flight_header.h"
+#include "flight/flight_record.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <variant>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tavorin {
+
+// The flight data panel: header values, apogee verdict, a summary with the time of loading,
+// every sample in a read-only table, and the export of the text report.
+class FlightDataTable : public QWidget {
+    Q_OBJECT
+
+public:
+    // The load time as the window passes it (text) or as a date-time value.
+    using LoadTime = std::variant<QString, QDateTime>;
+
+    explicit FlightDataTable(QWidget *parent = nullptr);
+
+    void load_flight_data(const FlightHeader &header, const QList<FlightRecord> &records,
+                          const std::optional<QString> &loaded_at = std::nullopt);
+    void load_flight_data(const FlightHeader &header, const QList<FlightRecord> &records,
+                          const QDateTime &loaded_at);
+
+    // The five updates of a load, in the order a load runs them.
+    void update_header_display();
+    void update_status_display();
+    void update_format_display();
+    void populate_records_table();
+    void update_record_summary();
+
+    void export_to_txt();
+    void clear();
+
+    // The flight held; absent, empty and absent when nothing is loaded.
+    const std::optional<FlightHeader> &header() const { return header_; }
+    const QList<FlightRecord> &records() const { return records_; }
+    const std::optional<LoadTime> &loaded_at() const { return loaded_at_; }
+
+    // Parts, created by setup_ui and owned by the panel.
+    QMap<QString, QLabel *> header_labels; // baseline_pressure, max_altitude, duration,
+                                           // apogee_pressure, peak_altitude
+    QLabel *record_count_label = nullptr;
+    QLabel *last_loaded_label = nullptr;
+    QLabel *apogee_status_label = nullptr;
+    QLabel *landing_status_label = nullptr;
+    QLabel *format_info_label = nullptr;
+    QPushButton *export_button = nullptr;
+    QTableWidget *records_table = nullptr;
+
+private:
+    void setup_ui();
+    QWidget *create_info_panel();
+    void load(const FlightHeader &header, const QList<FlightRecord> &records,
+              std::optional<LoadTime> loaded_at);
+    QString load_time_text() const;
+
+    std::optional<FlightHeader> header_;
+    QList<FlightRecord> records_;
+    std::optional<LoadTime> loaded_at_;
+};
+
+} // namespace tavorin
