@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds and runs every test: once in the release build (with the
+# package test), then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
 bash scripts/build.sh default
-ctest --preset default --parallel "$(nproc)"
+ctest --preset default --parallel "$jobs"
+
+bash scripts/build.sh asan
+ctest --preset asan --parallel "$jobs" --label-exclude package
