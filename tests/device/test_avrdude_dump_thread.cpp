@@ -2,6 +2,7 @@
 #include "support/worker_recorder.h"
 
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -174,7 +175,7 @@ private slots:
             fake_tool({"out:Reading | 50%\\r", "wait-file:" + release, "out:Reading | 100%\\n"}),
             DUMP_PATH);
         WorkerRecorder recorder(worker);
-        QThread *emitting_thread = nullptr;
+        std::atomic<QThread *> emitting_thread{nullptr};
         QObject::connect(
             &worker, &AvrdudeDumpThread::progress_update, &worker,
             [&emitting_thread](const QString &) { emitting_thread = QThread::currentThread(); },
@@ -184,7 +185,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines(), QStringList{"Reading | 50%"}, 10000);
         QVERIFY(worker.isRunning());
         QCOMPARE(recorder.final_signal_count(), 0);
-        QVERIFY(emitting_thread != nullptr && emitting_thread != QThread::currentThread());
+        QVERIFY(emitting_thread.load() != nullptr);
+        QVERIFY(emitting_thread.load() != QThread::currentThread());
 
         QFile release_file(release);
         QVERIFY(release_file.open(QIODevice::WriteOnly));
