@@ -1,18 +1,19 @@
 #include "device/avrdude_dump_thread.h"
 
-#include <QProcess>
+#include "device/output_line_splitter.h"
 
+#include <QProcess>
 #include <exception>
 #include <utility>
-
-#include "device/output_line_splitter.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
-namespace tavorin {
-namespace {
+namespace tavorin
+{
+namespace
+{
 
 // How long one wait for output may last before a stop request is looked at. Output and the
 // tool's exit end the wait at once, so this bounds only how late a stop is noticed.

@@ -1,13 +1,15 @@
 #include "device/hardware_manager.h"
 
+#include "common/console.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "common/console.h"
-
-namespace tavorin {
-namespace {
+namespace tavorin
+{
+namespace
+{
 
 #ifdef Q_OS_WIN
 const QString EXECUTABLE_NAME = QStringLiteral("avrdude.exe");
@@ -34,13 +36,15 @@ QString choose_tools_dir(const QString &application_dir, const QString &resource
 {
     const QString local = joined(application_dir, QStringLiteral("tools"));
     if (QFileInfo(local).isDir() && exists(joined(local, LOCAL_TOOLS_MARKER))) {
-        console_print(("DEBUG: Yerel tools klasörü kullanılıyor: " + QDir::toNativeSeparators(local))
-                          .toStdString());
+        console_print(
+            ("DEBUG: Yerel tools klasörü kullanılıyor: " + QDir::toNativeSeparators(local))
+                .toStdString());
         return local;
     }
     const QString embedded = joined(resource_base_dir, QStringLiteral("tools"));
-    console_print(("DEBUG: Gömülü tools klasörü kullanılıyor: " + QDir::toNativeSeparators(embedded))
-                      .toStdString());
+    console_print(
+        ("DEBUG: Gömülü tools klasörü kullanılıyor: " + QDir::toNativeSeparators(embedded))
+            .toStdString());
     return embedded;
 }
 
@@ -111,7 +115,8 @@ HardwareManager::get_dump_command(const QString &com_port, const QString &output
 {
     const auto [executable, configuration] = find_avrdude();
     if (!executable)
-        return {std::nullopt, QStringLiteral("avrdude bulunamadı! 'tools' klasörünü kontrol edin.")};
+        return {std::nullopt,
+                QStringLiteral("avrdude bulunamadı! 'tools' klasörünü kontrol edin.")};
     if (!configuration)
         return {std::nullopt, QStringLiteral("avrdude.conf bulunamadı!")};
 

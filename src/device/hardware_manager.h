@@ -1,18 +1,19 @@
 #pragma once
 
+#include "common/settings_map.h"
+
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <utility>
 
-#include "common/settings_map.h"
-
-namespace tavorin {
+namespace tavorin
+{
 
 // Finds avrdude and its avrdude.conf, and builds the command that reads the ATtiny1616's EEPROM
 // through a jtag2updi programmer into a dump file. Runs nothing; only tests paths for existence.
-class HardwareManager {
+class HardwareManager
+{
 public:
     // Where distributions install avrdude.conf; looked at after every other place, never on
     // Windows (empty there).

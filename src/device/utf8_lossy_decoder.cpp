@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-namespace tavorin {
-namespace {
+namespace tavorin
+{
+namespace
+{
 
 struct SequenceStart {
     int continuation_count;  // bytes that must follow the lead byte
@@ -48,7 +50,12 @@ void append_code_point(QString &text, char32_t code_point)
 
 QString decode_utf8_lossy(QByteArrayView bytes)
 {
-    QString text;
+    // Qt's decoder is strict and fast; it differs from ours only where it had to replace.
+    QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter))
+        return text;
+
+    text.clear();
     text.reserve(bytes.size());
     const qsizetype size = bytes.size();
     qsizetype i = 0;

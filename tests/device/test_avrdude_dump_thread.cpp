@@ -1,15 +1,16 @@
-#include <QtTest>
-
-#include <csignal>
-#include <sys/stat.h>
-
 #include "device/avrdude_dump_thread.h"
 #include "support/worker_recorder.h"
+
+#include <QtTest>
+#include <atomic>
+#include <csignal>
+#include <sys/stat.h>
 
 using tavorin::AvrdudeDumpThread;
 using tavorin::test::WorkerRecorder;
 
-namespace {
+namespace
+{
 
 const QString FAKE_TOOL = QStringLiteral(TAVORIN_FAKE_TOOL);
 const QString DUMP_PATH = QStringLiteral("/nowhere/Uçuş verileri/eeprom_dump_1.bin");
@@ -50,7 +51,8 @@ bool process_alive(qint64 pid)
 
 } // namespace
 
-class TestAvrdudeDumpThread : public QObject {
+class TestAvrdudeDumpThread : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -73,9 +75,8 @@ private slots:
             << QStringList{"out:   padded line\\t\\n"} << QStringList{"padded line"} << "";
         QTest::newRow("white space only line")
             << QStringList{"out:a\\n \\t \\nb\\n"} << QStringList{"a", "", "b"} << "";
-        QTest::newRow("invalid utf-8")
-            << QStringList{"out:bad \\xff byte\\n"} << QStringList{QStringLiteral("bad \uFFFD byte")}
-            << "";
+        QTest::newRow("invalid utf-8") << QStringList{"out:bad \\xff byte\\n"}
+                                       << QStringList{QStringLiteral("bad \uFFFD byte")} << "";
         QTest::newRow("utf-8 split across writes")
             << QStringList{"out:\\xc3", "sleep:30", "out:\\x87\\xc4\\xb1k\\xc4\\xb1\\xc5\\x9f\\n"}
             << QStringList{QStringLiteral("Çıkış")} << "";
@@ -88,8 +89,8 @@ private slots:
         QTest::newRow("exit status 1 after an unterminated line")
             << QStringList{"err:avrdude error: gone", "exit:1"}
             << QStringList{"avrdude error: gone"} << "Çıkış kodu: 1";
-        QTest::newRow("exit status 255") << QStringList{"exit:255"} << QStringList{}
-                                         << "Çıkış kodu: 255";
+        QTest::newRow("exit status 255")
+            << QStringList{"exit:255"} << QStringList{} << "Çıkış kodu: 255";
     }
     void delivers_lines_then_outcome()
     {
@@ -125,7 +126,8 @@ private slots:
 
         QCOMPARE(recorder.events().size(), 1);
         QVERIFY(final_is_error(recorder));
-        QVERIFY2(final_text(recorder).startsWith("Kritik Hata: "), qPrintable(final_text(recorder)));
+        QVERIFY2(final_text(recorder).startsWith("Kritik Hata: "),
+                 qPrintable(final_text(recorder)));
         QVERIFY(final_text(recorder).size() > QStringLiteral("Kritik Hata: ").size());
     }
 
@@ -169,11 +171,11 @@ private slots:
     {
         QTemporaryDir folder;
         const QString release = folder.filePath("release");
-        AvrdudeDumpThread worker(fake_tool({"out:Reading | 50%\\r", "wait-file:" + release,
-                                            "out:Reading | 100%\\n"}),
-                                 DUMP_PATH);
+        AvrdudeDumpThread worker(
+            fake_tool({"out:Reading | 50%\\r", "wait-file:" + release, "out:Reading | 100%\\n"}),
+            DUMP_PATH);
         WorkerRecorder recorder(worker);
-        QThread *emitting_thread = nullptr;
+        std::atomic<QThread *> emitting_thread{nullptr};
         QObject::connect(
             &worker, &AvrdudeDumpThread::progress_update, &worker,
             [&emitting_thread](const QString &) { emitting_thread = QThread::currentThread(); },
@@ -183,7 +185,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines(), QStringList{"Reading | 50%"}, 10000);
         QVERIFY(worker.isRunning());
         QCOMPARE(recorder.final_signal_count(), 0);
-        QVERIFY(emitting_thread != nullptr && emitting_thread != QThread::currentThread());
+        QVERIFY(emitting_thread.load() != nullptr);
+        QVERIFY(emitting_thread.load() != QThread::currentThread());
 
         QFile release_file(release);
         QVERIFY(release_file.open(QIODevice::WriteOnly));
@@ -197,10 +200,11 @@ private slots:
 
     void standard_input_is_left_to_the_tool()
     {
-        struct stat own {};
-        const QString expected = fstat(0, &own) != 0
-                                     ? QStringLiteral("stdin none")
-                                     : QStringLiteral("stdin %1:%2").arg(own.st_dev).arg(own.st_ino);
+        struct stat own {
+        };
+        const QString expected =
+            fstat(0, &own) != 0 ? QStringLiteral("stdin none")
+                                : QStringLiteral("stdin %1:%2").arg(own.st_dev).arg(own.st_ino);
         AvrdudeDumpThread worker(fake_tool({"stdin-id"}), DUMP_PATH);
         WorkerRecorder recorder(worker);
         run_to_end(worker, recorder);

@@ -1,19 +1,21 @@
-#include <QtTest>
-
 #include "device/hardware_manager.h"
 #include "support/console_capture.h"
+
+#include <QtTest>
 
 using tavorin::HardwareManager;
 using tavorin::SettingsMap;
 
-namespace {
+namespace
+{
 
 const QString NOT_FOUND = QStringLiteral("<none>");
 
 // A throw-away machine: app/ is the application folder, res/ the resource base, bin/ the whole
 // executable search path, sys1/ and sys2/ the system configuration folders. "@/" in texts
 // stands for its root.
-class Machine {
+class Machine
+{
 public:
     Machine() : saved_path_(qgetenv("PATH"))
     {
@@ -90,7 +92,8 @@ QString shown(const std::optional<QString> &value)
 
 } // namespace
 
-class TestHardwareManager : public QObject {
+class TestHardwareManager : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -172,8 +175,8 @@ private slots:
             << QStringList{"other/avrdude.conf"} << R"({"avrdude_conf": "@/other/avrdude.conf"})"
             << NOT_FOUND << "other/avrdude.conf";
         QTest::newRow("no program: no configuration is looked for")
-            << QStringList{"res/tools/avrdude.conf", "etc/avrdude.conf", "sys1/avrdude.conf"}
-            << "" << NOT_FOUND << NOT_FOUND;
+            << QStringList{"res/tools/avrdude.conf", "etc/avrdude.conf", "sys1/avrdude.conf"} << ""
+            << NOT_FOUND << NOT_FOUND;
         QTest::newRow("search path program with configuration beside it")
             << QStringList{"bin/avrdude", "bin/avrdude.conf"} << ""
             << "bin/avrdude"
@@ -196,18 +199,20 @@ private slots:
         QTest::newRow("local tools folder")
             << QStringList{"app/tools/avrdude.exe", "app/tools/avrdude", "app/tools/avrdude.conf",
                            "res/tools/avrdude"}
-            << "" << "app/tools/avrdude"
+            << ""
+            << "app/tools/avrdude"
             << "app/tools/avrdude.conf";
         QTest::newRow("local tools folder without avrdude.exe is ignored")
             << QStringList{"app/tools/avrdude", "app/tools/avrdude.conf", "res/tools/avrdude"} << ""
             << "res/tools/avrdude" << NOT_FOUND;
         QTest::newRow("local tools folder holding only avrdude.exe")
-            << QStringList{"app/tools/avrdude.exe", "bin/avrdude"} << "" << "bin/avrdude"
-            << NOT_FOUND;
+            << QStringList{"app/tools/avrdude.exe", "bin/avrdude"} << ""
+            << "bin/avrdude" << NOT_FOUND;
         QTest::newRow("tools program need not be runnable")
-            << QStringList{"plain:res/tools/avrdude"} << "" << "res/tools/avrdude" << NOT_FOUND;
-        QTest::newRow("a folder named avrdude exists")
-            << QStringList{"res/tools/avrdude/"} << "" << "res/tools/avrdude" << NOT_FOUND;
+            << QStringList{"plain:res/tools/avrdude"} << ""
+            << "res/tools/avrdude" << NOT_FOUND;
+        QTest::newRow("a folder named avrdude exists") << QStringList{"res/tools/avrdude/"} << ""
+                                                       << "res/tools/avrdude" << NOT_FOUND;
         QTest::newRow("search path program must be runnable")
             << QStringList{"plain:bin/avrdude", "bin/avrdude.conf"} << "" << NOT_FOUND << NOT_FOUND;
 #ifndef Q_OS_WIN
@@ -288,7 +293,8 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("expected_error");
 
-        const QString no_tool = QStringLiteral("avrdude bulunamadı! 'tools' klasörünü kontrol edin.");
+        const QString no_tool =
+            QStringLiteral("avrdude bulunamadı! 'tools' klasörünü kontrol edin.");
         const QString no_configuration = QStringLiteral("avrdude.conf bulunamadı!");
         QTest::newRow("nothing anywhere") << QStringList{} << "" << no_tool;
         QTest::newRow("configuration but no program")
@@ -322,13 +328,20 @@ private slots:
         QTest::addColumn<QString>("com_port");
         QTest::addColumn<QString>("expected_port");
 
-        QTest::newRow("bare name") << "COM3" << "COM3";
-        QTest::newRow("name and description") << "COM3 - USB Serial" << "COM3";
-        QTest::newRow("cut at the first separator") << "COM4 - USB - Serial" << "COM4";
-        QTest::newRow("blanks around") << "  COM7  " << "COM7";
-        QTest::newRow("tab before, description after") << "\tCOM5 - CH340" << "COM5";
-        QTest::newRow("no blank after the hyphen") << "COM3 -USB" << "COM3 -USB";
-        QTest::newRow("device path") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+        QTest::newRow("bare name") << "COM3"
+                                   << "COM3";
+        QTest::newRow("name and description") << "COM3 - USB Serial"
+                                              << "COM3";
+        QTest::newRow("cut at the first separator") << "COM4 - USB - Serial"
+                                                    << "COM4";
+        QTest::newRow("blanks around") << "  COM7  "
+                                       << "COM7";
+        QTest::newRow("tab before, description after") << "\tCOM5 - CH340"
+                                                       << "COM5";
+        QTest::newRow("no blank after the hyphen") << "COM3 -USB"
+                                                   << "COM3 -USB";
+        QTest::newRow("device path") << "/dev/ttyUSB0"
+                                     << "/dev/ttyUSB0";
     }
     void dump_command_items()
     {

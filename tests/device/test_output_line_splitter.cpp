@@ -1,10 +1,11 @@
-#include <QtTest>
-
 #include "device/output_line_splitter.h"
+
+#include <QtTest>
 
 using tavorin::OutputLineSplitter;
 
-namespace {
+namespace
+{
 
 QStringList split_all(const QList<QByteArray> &chunks)
 {
@@ -29,7 +30,8 @@ QList<QByteArray> byte_by_byte(const QList<QByteArray> &chunks)
 
 } // namespace
 
-class TestOutputLineSplitter : public QObject {
+class TestOutputLineSplitter : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -45,30 +47,34 @@ private slots:
         QTest::newRow("crlf with empty line")
             << Chunks{"abc\r\n\r\ndef\r\n"} << QStringList{"abc", "", "def"};
         QTest::newRow("cr progress") << Chunks{"50%\r100%\n"} << QStringList{"50%", "100%"};
-        QTest::newRow("crlf across chunks") << Chunks{"abc\r", "\ndef\n"} << QStringList{"abc", "def"};
+        QTest::newRow("crlf across chunks")
+            << Chunks{"abc\r", "\ndef\n"} << QStringList{"abc", "def"};
         QTest::newRow("cr, then crlf across chunks")
             << Chunks{"abc\r", "\r\n"} << QStringList{"abc", ""};
         QTest::newRow("cr cr lf") << Chunks{"a\r\r\nb"} << QStringList{"a", "", "b"};
         QTest::newRow("lf cr is two ends") << Chunks{"a\n\rb"} << QStringList{"a", "", "b"};
-        QTest::newRow("all three ends") << Chunks{"a\nb\rc\r\nd"} << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("all three ends")
+            << Chunks{"a\nb\rc\r\nd"} << QStringList{"a", "b", "c", "d"};
         QTest::newRow("only line ends") << Chunks{"\n\n\r\r"} << QStringList{"", "", "", ""};
-        QTest::newRow("last line without end") << Chunks{"first\nlast"} << QStringList{"first", "last"};
+        QTest::newRow("last line without end")
+            << Chunks{"first\nlast"} << QStringList{"first", "last"};
         QTest::newRow("trailing cr adds no line") << Chunks{"abc\r"} << QStringList{"abc"};
-        QTest::newRow("line across chunks") << Chunks{"ab", "c", "d\nef"} << QStringList{"abcd", "ef"};
+        QTest::newRow("line across chunks")
+            << Chunks{"ab", "c", "d\nef"} << QStringList{"abcd", "ef"};
         QTest::newRow("blanks and tab trimmed")
             << Chunks{"   padded line\t\n"} << QStringList{"padded line"};
         QTest::newRow("white space only") << Chunks{" \t \x0b\n"} << QStringList{""};
-        QTest::newRow("inner blanks kept") << Chunks{"Reading |  ## | 50%\n"}
-                                           << QStringList{"Reading |  ## | 50%"};
-        QTest::newRow("invalid byte") << Chunks{"bad \xff byte\n"}
-                                      << QStringList{QStringLiteral("bad \uFFFD byte")};
+        QTest::newRow("inner blanks kept")
+            << Chunks{"Reading |  ## | 50%\n"} << QStringList{"Reading |  ## | 50%"};
+        QTest::newRow("invalid byte")
+            << Chunks{"bad \xff byte\n"} << QStringList{QStringLiteral("bad \uFFFD byte")};
         QTest::newRow("truncated sequence before lf")
             << Chunks{"ab\xe2\x82\ncd"} << QStringList{QStringLiteral("ab\uFFFD"), "cd"};
         QTest::newRow("sequence across chunks")
             << Chunks{"\xc3", "\x87\xc4\xb1k\xc4", "\xb1\xc5\x9f\r\n"}
             << QStringList{QStringLiteral("Çıkış")};
-        QTest::newRow("invalid last line") << Chunks{"ok\n\xfe"}
-                                           << QStringList{"ok", QStringLiteral("\uFFFD")};
+        QTest::newRow("invalid last line")
+            << Chunks{"ok\n\xfe"} << QStringList{"ok", QStringLiteral("\uFFFD")};
     }
     void splits()
     {

@@ -1,8 +1,9 @@
-#include <QtTest>
-
 #include "device/utf8_lossy_decoder.h"
 
-namespace {
+#include <QtTest>
+
+namespace
+{
 
 QString from_units(std::initializer_list<char16_t> units)
 {
@@ -14,7 +15,8 @@ QString from_units(std::initializer_list<char16_t> units)
 
 } // namespace
 
-class TestUtf8LossyDecoder : public QObject {
+class TestUtf8LossyDecoder : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -30,7 +32,8 @@ private slots:
         QTest::newRow("turkish") << QByteArray("\xc3\x87\xc4\xb1k\xc4\xb1\xc5\x9f")
                                  << QStringLiteral("Çıkış");
         QTest::newRow("three-byte") << QByteArray("\xe2\x82\xac") << from_units({0x20AC});
-        QTest::newRow("four-byte") << QByteArray("\xf0\x9f\x98\x80") << from_units({0xD83D, 0xDE00});
+        QTest::newRow("four-byte")
+            << QByteArray("\xf0\x9f\x98\x80") << from_units({0xD83D, 0xDE00});
         QTest::newRow("highest code point")
             << QByteArray("\xf4\x8f\xbf\xbf") << from_units({0xDBFF, 0xDFFF});
         QTest::newRow("lone continuation") << QByteArray("a\x80z") << from_units({u'a', R, u'z'});

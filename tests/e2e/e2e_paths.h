@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace tavorin::test {
+namespace tavorin::test
+{
 
 // Debian's avrdude and its configuration, installed by the project's set-up script.
 inline const QString SYSTEM_AVRDUDE = QStringLiteral("/usr/bin/avrdude");

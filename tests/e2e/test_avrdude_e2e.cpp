@@ -1,7 +1,5 @@
 // The real avrdude, found and run by our device code, against the emulated jtag2updi programmer.
 
-#include <QtTest>
-
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
 #include "e2e_paths.h"
@@ -9,13 +7,16 @@
 #include "support/emulator_session.h"
 #include "support/worker_recorder.h"
 
+#include <QtTest>
+
 using tavorin::AvrdudeDumpThread;
 using tavorin::HardwareManager;
 using tavorin::SettingsMap;
 using tavorin::test::EmulatorSession;
 using tavorin::test::WorkerRecorder;
 
-namespace {
+namespace
+{
 
 const QString STOPPED = QStringLiteral("Kritik Hata: İşlem durduruldu");
 
@@ -33,7 +34,8 @@ bool has_line_containing(const QStringList &lines, const QString &fragment)
 
 // Application folder, resource base and a search path of their own, all in one temporary
 // folder; the search path is restored afterwards.
-class Installation {
+class Installation
+{
 public:
     Installation() : saved_path_(qgetenv("PATH")) {}
     ~Installation() { qputenv("PATH", saved_path_); }
@@ -81,7 +83,8 @@ QStringList dump_command(HardwareManager &manager, const QString &port, const QS
 
 } // namespace
 
-class TestAvrdudeEndToEnd : public QObject {
+class TestAvrdudeEndToEnd : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -183,22 +186,24 @@ private slots:
         std::optional<EmulatorSession> emulator;
         QString port = QStringLiteral("/nonexistent/ttyEMU0");
         if (!mode.isEmpty()) {
-            emulator.emplace(tavorin::test::EMULATOR, mode, tavorin::test::patterned_eeprom_image(5));
+            emulator.emplace(tavorin::test::EMULATOR, mode,
+                             tavorin::test::patterned_eeprom_image(5));
             QVERIFY2(!emulator->pty_path().isEmpty(), qPrintable(emulator->error()));
             port = emulator->pty_path();
         }
         HardwareManager manager = installation.manager();
         const QString output = installation.path("eeprom_dump.bin");
 
-        read_eeprom(dump_command(manager, port, output), output, [&](const WorkerRecorder &recorder) {
-            const QStringList lines = recorder.lines();
-            for (const QString &fragment : expected_fragments)
-                QVERIFY2(has_line_containing(lines, fragment),
-                         qPrintable(fragment + " not in:\n" + lines.join('\n')));
-            QVERIFY(lines.contains("avrdude done.  Thank you."));
-            QCOMPARE(recorder.final_event()->kind, WorkerRecorder::Kind::Error);
-            QCOMPARE(recorder.final_event()->text, QStringLiteral("Çıkış kodu: 1"));
-        });
+        read_eeprom(dump_command(manager, port, output), output,
+                    [&](const WorkerRecorder &recorder) {
+                        const QStringList lines = recorder.lines();
+                        for (const QString &fragment : expected_fragments)
+                            QVERIFY2(has_line_containing(lines, fragment),
+                                     qPrintable(fragment + " not in:\n" + lines.join('\n')));
+                        QVERIFY(lines.contains("avrdude done.  Thank you."));
+                        QCOMPARE(recorder.final_event()->kind, WorkerRecorder::Kind::Error);
+                        QCOMPARE(recorder.final_event()->text, QStringLiteral("Çıkış kodu: 1"));
+                    });
         QVERIFY(!QFileInfo::exists(output));
     }
 

@@ -1,8 +1,6 @@
 // The real avrdude against a programmer that never answers: ten sign-on attempts of about 5 s,
 // then status 1. Slow, so it runs only when TAVORIN_SLOW_TESTS is on.
 
-#include <QtTest>
-
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
 #include "e2e_paths.h"
@@ -10,9 +8,12 @@
 #include "support/emulator_session.h"
 #include "support/worker_recorder.h"
 
+#include <QtTest>
+
 using tavorin::test::WorkerRecorder;
 
-class TestAvrdudeSilentProgrammer : public QObject {
+class TestAvrdudeSilentProgrammer : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-namespace tavorin::test {
+namespace tavorin::test
+{
 
 QByteArray patterned_eeprom_image(int seed)
 {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-namespace tavorin::test {
-namespace {
+namespace tavorin::test
+{
+namespace
+{
 
 constexpr std::uint8_t MESSAGE_START = 0x1B;
 constexpr std::uint8_t TOKEN = 0x0E;
@@ -52,8 +54,8 @@ std::uint32_t read_u32_le(const Bytes &bytes, std::size_t at)
 Bytes sign_on_reply()
 {
     // Firmware 6.00 on both MCUs, hardware 1, serial number zero, then the device id text.
-    Bytes reply = {RSP_SIGN_ON, 0x01, 0x01, 0x00, 0x06, 0x01, 0x01, 0x00, 0x06, 0x01,
-                   0x00,        0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes reply = {RSP_SIGN_ON, 0x01, 0x01, 0x00, 0x06, 0x01, 0x01, 0x00,
+                   0x06,        0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     constexpr std::string_view device_id("JTAGICE mkII");
     reply.insert(reply.end(), device_id.begin(), device_id.end());
     reply.push_back(0x00);
@@ -114,8 +116,8 @@ std::optional<Frame> FrameReader::next_frame()
         if (buffer_.size() < frame_size)
             return std::nullopt;
         const std::uint16_t crc = crc16_mcrf4xx(buffer_.data(), HEADER_SIZE + body_size);
-        const auto sent_crc = static_cast<std::uint16_t>(buffer_[frame_size - 2] |
-                                                         buffer_[frame_size - 1] << 8);
+        const auto sent_crc =
+            static_cast<std::uint16_t>(buffer_[frame_size - 2] | buffer_[frame_size - 1] << 8);
         if (crc != sent_crc) {
             buffer_.erase(buffer_.begin());
             continue;

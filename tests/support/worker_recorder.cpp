@@ -1,15 +1,22 @@
 #include "support/worker_recorder.h"
 
-namespace tavorin::test {
+namespace tavorin::test
+{
 
 WorkerRecorder::WorkerRecorder(AvrdudeDumpThread &worker)
 {
     QObject::connect(&worker, &AvrdudeDumpThread::progress_update, &context_,
-                     [this](const QString &line) { events_.append({Kind::Progress, line}); });
+                     [this](const QString &line) {
+                         events_.append({Kind::Progress, line});
+                     });
     QObject::connect(&worker, &AvrdudeDumpThread::finished_success, &context_,
-                     [this](const QString &path) { events_.append({Kind::Success, path}); });
+                     [this](const QString &path) {
+                         events_.append({Kind::Success, path});
+                     });
     QObject::connect(&worker, &AvrdudeDumpThread::finished_error, &context_,
-                     [this](const QString &error) { events_.append({Kind::Error, error}); });
+                     [this](const QString &error) {
+                         events_.append({Kind::Error, error});
+                     });
 }
 
 QStringList WorkerRecorder::lines() const

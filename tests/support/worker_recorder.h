@@ -1,17 +1,19 @@
 #pragma once
 
+#include "device/avrdude_dump_thread.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include "device/avrdude_dump_thread.h"
-
-namespace tavorin::test {
+namespace tavorin::test
+{
 
 // Records a dump worker's signals, in the order they reach the thread that made the recorder
 // (queued delivery, as the window gets them).
-class WorkerRecorder {
+class WorkerRecorder
+{
 public:
     enum class Kind { Progress, Success, Error };
     struct Event {
