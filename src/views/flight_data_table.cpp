@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <utility>
 
 namespace tavorin

@@ -331,6 +331,26 @@ private slots:
         QCOMPARE(value_of(panel, "apogee_pressure"), pressure);
     }
 
+    void extreme_header_values_are_shown()
+    {
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder()
+                                   .baseline_x10(-2147483647 - 1)
+                                   .max_alt_cm(-2147483647 - 1)
+                                   .duration_s(-2147483647 - 1),
+                               {{-1.0, -2147483647 - 1, 0, 4}}, "00:00:00");
+
+        QCOMPARE(value_of(panel, "baseline_pressure"), "-214748364.8 hPa");
+        QCOMPARE(value_of(panel, "max_altitude"), "-21474836.48 m");
+        QCOMPARE(value_of(panel, "duration"), "-2147483648 sn");
+        QCOMPARE(value_of(panel, "apogee_pressure"), "-212171384.4 hPa");
+        QCOMPARE(value_of(panel, "peak_altitude"), "-21474836.48 m");
+        QCOMPARE(panel.record_count_label->text(),
+                 "Kayıt: 1\nSüre: -2147483648 sn\nApogee: "
+                 "-21474836.5 m\nEn yüksek ölçüm: -21474836.48 m");
+        QCOMPARE(row_texts(*panel.records_table, 0).join('|'), "-1.00|-21474836.48|0.00|Apogee");
+    }
+
     void load_time_forms_data()
     {
         QTest::addColumn<QVariant>("loaded_at"); // invalid: absent
