@@ -1,6 +1,7 @@
 #include "common/console.h"
 #include "common/text_format.h"
 #include "flight/eeprom_parser.h"
+#include "flight/record_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -24,6 +25,8 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr std::string_view LINE_END = "\n";
 #endif
 
+constexpr std::string_view RECORD_SEPARATOR = "\t\t";
+
 // Large writes keep a long report to a handful of system calls.
 constexpr qint64 WRITE_CHUNK_BYTES = 1 << 20;
 
@@ -37,7 +40,19 @@ public:
     }
     void line(std::string_view text)
     {
-        text_.append(text.data(), text.data() + text.size());
+        append(text);
+        end_line();
+    }
+    // Time, altitude, velocity and phase name, two tabs apart.
+    void record_line(const FlightRecord &record, std::string_view phase_name)
+    {
+        append_time_text(text_, record);
+        append(RECORD_SEPARATOR);
+        append_altitude_text(text_, record);
+        append(RECORD_SEPARATOR);
+        append_velocity_text(text_, record);
+        append(RECORD_SEPARATOR);
+        append(phase_name);
         end_line();
     }
     void empty_line() { end_line(); }
@@ -45,7 +60,8 @@ public:
     const fmt::memory_buffer &bytes() const { return text_; }
 
 private:
-    void end_line() { text_.append(LINE_END.data(), LINE_END.data() + LINE_END.size()); }
+    void append(std::string_view text) { text_.append(text.data(), text.data() + text.size()); }
+    void end_line() { append(LINE_END); }
 
     fmt::memory_buffer text_;
 };
@@ -116,8 +132,7 @@ void build_report(ReportText &report, const FlightHeader &header,
     report.line(std::string(60, '-'));
     PhaseNames phase_names;
     for (const FlightRecord &record : records) {
-        report.line("{:.2f}\t\t{:.2f}\t\t{:.2f}\t\t{}", record.time_s, record.altitude_m(),
-                    record.velocity_ms_float(), phase_names.of(record.phase));
+        report.record_line(record, phase_names.of(record.phase));
     }
 }
 

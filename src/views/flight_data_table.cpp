@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "flight/eeprom_parser.h"
 #include "flight/flight_phases.h"
+#include "flight/record_text.h"
 #include "views/user_dialogs.h"
 
 #include <QGridLayout>
@@ -12,16 +13,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <utility>
 
-namespace tavorin {
-namespace {
+namespace tavorin
+{
+namespace
+{
+
+constexpr int COLUMN_COUNT = 4;
 
 const QString NO_VALUE = QStringLiteral("-");
 const QString NO_APOGEE = QStringLiteral("❌ Apogee Tespit Edilemedi");
@@ -55,12 +59,15 @@ double apogee_pressure_hpa(const FlightHeader &header)
 }
 
 // Formats cell texts into one reused buffer; they are ASCII, so Latin-1 conversion is exact.
-class CellText {
+class CellText
+{
 public:
-    QString fixed2(double value)
+    using Append = void (*)(fmt::memory_buffer &, const FlightRecord &);
+
+    QString of(Append append, const FlightRecord &record)
     {
         buffer_.clear();
-        fmt::format_to(std::back_inserter(buffer_), "{:.2f}", value);
+        append(buffer_, record);
         return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
     }
     // Shared copies of one name per phase code.
@@ -78,7 +85,8 @@ private:
 };
 
 // Repaints once after a bulk change instead of once per cell.
-class UpdatesPaused {
+class UpdatesPaused
+{
 public:
     explicit UpdatesPaused(QWidget *widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
     ~UpdatesPaused() { widget_->setUpdatesEnabled(true); }
@@ -103,7 +111,7 @@ void FlightDataTable::setup_ui()
     layout->setSpacing(16);
     layout->addWidget(create_info_panel(), 0);
 
-    records_table = new QTableWidget(0, 4, this);
+    records_table = new QTableWidget(0, COLUMN_COUNT, this);
     records_table->setObjectName(QStringLiteral("recordsTable"));
     records_table->setHorizontalHeaderLabels({QStringLiteral("Zaman (s)"),
                                               QStringLiteral("Yükseklik (m)"),
@@ -263,7 +271,11 @@ void FlightDataTable::update_format_display()
 void FlightDataTable::populate_records_table()
 {
     const UpdatesPaused paused(records_table);
-    records_table->setRowCount(static_cast<int>(records_.size()));
+    const int row_count = static_cast<int>(records_.size());
+    records_table->setRowCount(row_count);
+    QAbstractItemModel *cells_model = records_table->model();
+    // Listeners hear of the fill once, for the whole range, instead of once per cell.
+    QSignalBlocker quiet_fill(cells_model);
 
     QTableWidgetItem read_only;
     read_only.setFlags(read_only.flags() & ~Qt::ItemIsEditable);
@@ -276,11 +288,17 @@ void FlightDataTable::populate_records_table()
     CellText cells;
     int row = 0;
     for (const FlightRecord &record : records_) {
-        put(row, 0, cells.fixed2(record.time_s));
-        put(row, 1, cells.fixed2(record.altitude_m()));
-        put(row, 2, cells.fixed2(record.velocity_ms_float()));
+        put(row, 0, cells.of(append_time_text, record));
+        put(row, 1, cells.of(append_altitude_text, record));
+        put(row, 2, cells.of(append_velocity_text, record));
         put(row, 3, cells.phase_name(record.phase));
         ++row;
+    }
+
+    quiet_fill.unblock();
+    if (row_count > 0) {
+        emit cells_model->dataChanged(cells_model->index(0, 0),
+                                      cells_model->index(row_count - 1, COLUMN_COUNT - 1));
     }
 }
 
@@ -333,9 +351,9 @@ void FlightDataTable::export_to_txt()
         return;
     }
 
-    const QString proposed_name = format_text(
-        "ucus_verisi_{}.txt",
-        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
+    const QString proposed_name =
+        format_text("ucus_verisi_{}.txt",
+                    QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
     const QString path =
         dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"), proposed_name,
                                QStringLiteral("Text Files (*.txt);;All Files (*)"));

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QString>
 #include <QWidget>
-
 #include <optional>
 #include <variant>
 
@@ -16,11 +15,13 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace tavorin {
+namespace tavorin
+{
 
 // The flight data panel: header values, apogee verdict, a summary with the time of loading,
 // every sample in a read-only table, and the export of the text report.
-class FlightDataTable : public QWidget {
+class FlightDataTable : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
-namespace tavorin {
-namespace {
+namespace tavorin
+{
+namespace
+{
 
 const QString NOT_LOADED = QStringLiteral("Veri yüklenmedi");
 
@@ -91,12 +92,11 @@ void HexViewer::update_display()
     for (qsizetype offset = 0; offset < byte_count; offset += bytes_per_line) {
         if (offset > 0)
             dump.push_back('\n');
-        const auto chunk_size = static_cast<int>(std::min<qsizetype>(bytes_per_line,
-                                                                     byte_count - offset));
+        const auto chunk_size =
+            static_cast<int>(std::min<qsizetype>(bytes_per_line, byte_count - offset));
         append_line(dump, bytes + offset, chunk_size, bytes_per_line, offset);
     }
-    hex_text->setPlainText(
-        QString::fromLatin1(dump.data(), static_cast<qsizetype>(dump.size())));
+    hex_text->setPlainText(QString::fromLatin1(dump.data(), static_cast<qsizetype>(dump.size())));
     info_label->setText(format_text("Toplam: {} byte, {} satır", byte_count, line_count));
 }
 

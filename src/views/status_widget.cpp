@@ -6,7 +6,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace tavorin {
+namespace tavorin
+{
 
 StatusWidget::StatusWidget(QWidget *parent) : QWidget(parent)
 {

@@ -1,4 +1,8 @@
-#include <QtTest>
+#include "flight/eeprom_parser.h"
+#include "support/console_capture.h"
+#include "support/fake_dialogs.h"
+#include "support/sample_flight.h"
+#include "views/ui_components.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,12 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-
-#include "flight/eeprom_parser.h"
-#include "support/console_capture.h"
-#include "support/fake_dialogs.h"
-#include "support/sample_flight.h"
-#include "views/ui_components.h"
+#include <QtTest>
 
 using tavorin::FlightDataTable;
 using tavorin::FlightHeader;
@@ -24,10 +23,11 @@ using tavorin::test::HeaderBuilder;
 
 Q_DECLARE_METATYPE(QList<FlightRecord>)
 
-namespace {
+namespace
+{
 
-const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration",
-                                 "apogee_pressure", "peak_altitude"};
+const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration", "apogee_pressure",
+                                 "peak_altitude"};
 const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #800000;";
 const QString STYLE_APOGEE = "font-size: 14px; padding: 8px; color: #22c55e;";
 const QString STYLE_NO_APOGEE = "font-size: 14px; padding: 8px; color: #f97316;";
@@ -51,9 +51,9 @@ QStringList snapshot(const FlightDataTable &panel)
     QStringList seen;
     for (const QString &entry : ENTRY_NAMES)
         seen << value_of(panel, entry);
-    for (const QLabel *label : {panel.record_count_label, panel.last_loaded_label,
-                                panel.apogee_status_label, panel.landing_status_label,
-                                panel.format_info_label}) {
+    for (const QLabel *label :
+         {panel.record_count_label, panel.last_loaded_label, panel.apogee_status_label,
+          panel.landing_status_label, panel.format_info_label}) {
         seen << label->text() << label->styleSheet() << (label->isHidden() ? "hidden" : "shown");
     }
     seen << (panel.export_button->isEnabled() ? "enabled" : "disabled");
@@ -110,7 +110,8 @@ int pixels_near(QWidget &widget, const QColor &colour)
 
 } // namespace
 
-class TestFlightDataTable : public QObject {
+class TestFlightDataTable : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -281,12 +282,10 @@ private slots:
         using tavorin::test::records_with_phases;
         QTest::newRow("no records") << QList<FlightRecord>() << "❌ Apogee Tespit Edilemedi"
                                     << STYLE_NO_RECORDS << QColor("#800000");
-        QTest::newRow("apogee sample") << records_with_phases({2, 3, 4, 5})
-                                       << "✅ Apogee Onaylandı" << STYLE_APOGEE
-                                       << QColor("#22c55e");
-        QTest::newRow("only apogee sample")
-            << records_with_phases({4}) << "✅ Apogee Onaylandı" << STYLE_APOGEE
-            << QColor("#22c55e");
+        QTest::newRow("apogee sample") << records_with_phases({2, 3, 4, 5}) << "✅ Apogee Onaylandı"
+                                       << STYLE_APOGEE << QColor("#22c55e");
+        QTest::newRow("only apogee sample") << records_with_phases({4}) << "✅ Apogee Onaylandı"
+                                            << STYLE_APOGEE << QColor("#22c55e");
         QTest::newRow("no apogee sample")
             << records_with_phases({2, 3, 5, 6, 7, 8, 40, -4}) << "❌ Apogee Tespit Edilemedi"
             << STYLE_NO_APOGEE << QColor("#f97316");
@@ -332,6 +331,26 @@ private slots:
         QCOMPARE(value_of(panel, "apogee_pressure"), pressure);
     }
 
+    void extreme_header_values_are_shown()
+    {
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder()
+                                   .baseline_x10(-2147483647 - 1)
+                                   .max_alt_cm(-2147483647 - 1)
+                                   .duration_s(-2147483647 - 1),
+                               {{-1.0, -2147483647 - 1, 0, 4}}, "00:00:00");
+
+        QCOMPARE(value_of(panel, "baseline_pressure"), "-214748364.8 hPa");
+        QCOMPARE(value_of(panel, "max_altitude"), "-21474836.48 m");
+        QCOMPARE(value_of(panel, "duration"), "-2147483648 sn");
+        QCOMPARE(value_of(panel, "apogee_pressure"), "-212171384.4 hPa");
+        QCOMPARE(value_of(panel, "peak_altitude"), "-21474836.48 m");
+        QCOMPARE(panel.record_count_label->text(),
+                 "Kayıt: 1\nSüre: -2147483648 sn\nApogee: "
+                 "-21474836.5 m\nEn yüksek ölçüm: -21474836.48 m");
+        QCOMPARE(row_texts(*panel.records_table, 0).join('|'), "-1.00|-21474836.48|0.00|Apogee");
+    }
+
     void load_time_forms_data()
     {
         QTest::addColumn<QVariant>("loaded_at"); // invalid: absent
@@ -340,9 +359,8 @@ private slots:
         QTest::newRow("any text unchanged") << QVariant(QString("dün")) << "EEPROM Okuma: dün";
         QTest::newRow("absent") << QVariant() << "EEPROM Okuma: -";
         QTest::newRow("empty text") << QVariant(QString()) << "EEPROM Okuma: -";
-        QTest::newRow("date-time")
-            << QVariant(QDateTime(QDate(2025, 7, 5), QTime(14, 3, 27)))
-            << "EEPROM Okuma: 05.07.2025 14:03:27";
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2025, 7, 5), QTime(14, 3, 27)))
+                                   << "EEPROM Okuma: 05.07.2025 14:03:27";
         QTest::newRow("invalid date-time") << QVariant(QDateTime()) << "EEPROM Okuma: -";
     }
     void load_time_forms()

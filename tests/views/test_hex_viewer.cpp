@@ -1,13 +1,13 @@
-#include <QtTest>
+#include "views/ui_components.h"
 
 #include <QLabel>
 #include <QTextEdit>
-
-#include "views/ui_components.h"
+#include <QtTest>
 
 using tavorin::HexViewer;
 
-class TestHexViewer : public QObject {
+class TestHexViewer : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,14 +1,14 @@
-#include <QtTest>
+#include "views/ui_components.h"
 
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTextEdit>
-
-#include "views/ui_components.h"
+#include <QtTest>
 
 using tavorin::StatusWidget;
 
-class TestStatusWidget : public QObject {
+class TestStatusWidget : public QObject
+{
     Q_OBJECT
 
 private slots:
