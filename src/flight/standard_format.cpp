@@ -141,9 +141,8 @@ RecordDecodeResult EEPROMParser::_parse_records(QByteArrayView records_data, int
     }
     // Counts the accepted slots, allocates exactly that many records and builds each in place.
     result.records = QList<FlightRecord>(first_accepted, end_accepted);
-    const QList<FlightRecord> &accepted = result.records;
 
-    console_print(fmt::format("Toplam {} geçerli kayıt parse edildi", accepted.size()));
+    console_print(fmt::format("Toplam {} geçerli kayıt parse edildi", result.records.size()));
     return result;
 }
 
