@@ -5,7 +5,9 @@
 #include "support/dump_builder.h"
 
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 namespace
 {
@@ -28,10 +30,15 @@ QByteArray full_dump()
 }
 
 // Heap bytes in use (small blocks and mapped large blocks), from the C library's accounting.
+// Zero where the C library does not tell.
 size_t heap_in_use()
 {
+#if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
 }
 
 void BM_DecodeFullStandardDump(benchmark::State &state)
