@@ -1,11 +1,11 @@
 #include "common/console.h"
+#include "flight/accepted_slot_iterator.h"
 #include "flight/decode_failure.h"
 #include "flight/dump_bytes.h"
 #include "flight/eeprom_parser.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <fmt/format.h>
 
 namespace tavorin
@@ -20,9 +20,6 @@ constexpr int LARGE_RECORD_COUNT = 1000;
 // Slots decoded past the last non-erased one; they are erased and skipped, so it shows only
 // in the printed counts and in whether the large-dump path runs.
 constexpr qsizetype SCAN_MARGIN_SLOTS = 50;
-constexpr std::uint16_t INVALID_ALT_CM = 0xFFFF;
-constexpr int MAX_PHASE_CODE = 10;
-
 } // namespace
 
 DecodeResult EEPROMParser::_parse_standard_format(QByteArrayView data, double frequency_hz)
@@ -131,34 +128,21 @@ RecordDecodeResult EEPROMParser::_parse_records(QByteArrayView records_data, int
         console_print(fmt::format("Gerçek kayıt sayısı bulundu: {}", slot_count));
     }
 
-    RecordDecodeResult result;
-    QList<FlightRecord> &accepted = result.records;
-    accepted.reserve(std::max<qsizetype>(slot_count, 0));
-    const char *slot_bytes = records_data.data();
-    for (qsizetype slot = 0; slot < slot_count; ++slot, slot_bytes += RECORD_SIZE) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, slot_bytes, sizeof word);
-        if (word == 0xFFFFFFFFu)
-            continue; // erased
-        const std::uint16_t alt_cm = dump_bytes::u16(slot_bytes);
-        const std::uint8_t phase = dump_bytes::u8(slot_bytes + 3);
-        if (alt_cm == INVALID_ALT_CM || phase > MAX_PHASE_CODE)
-            continue;
-        // Samples are timed by their rank among the accepted ones; a rate of 0 gives none.
-        if (frequency_hz == 0.0) {
-            result.records.clear();
-            result.error = QStringLiteral("örnekleme frekansı 0 Hz, kayıt zamanı hesaplanamaz "
-                                          "(sıfıra bölme)");
-            return result;
-        }
-        const double time_s = static_cast<double>(accepted.size()) / frequency_hz;
-        accepted.append(FlightRecord{time_s, alt_cm, dump_bytes::i8(slot_bytes + 2), phase});
-    }
-    // Many rejected slots leave the reservation mostly unused; keep only what is held.
-    if (accepted.capacity() > 2 * accepted.size())
-        accepted.squeeze();
+    const char *first_slot = records_data.data();
+    const char *end_slot = first_slot + std::max<qsizetype>(slot_count, 0) * RECORD_SIZE;
+    const AcceptedSlotIterator first_accepted(first_slot, end_slot, frequency_hz);
+    const AcceptedSlotIterator end_accepted(end_slot, end_slot, frequency_hz);
 
-    console_print(fmt::format("Toplam {} geçerli kayıt parse edildi", accepted.size()));
+    RecordDecodeResult result;
+    if (first_accepted != end_accepted && frequency_hz == 0.0) {
+        result.error = QStringLiteral("örnekleme frekansı 0 Hz, kayıt zamanı hesaplanamaz "
+                                      "(sıfıra bölme)");
+        return result;
+    }
+    // Counts the accepted slots, allocates exactly that many records and builds each in place.
+    result.records = QList<FlightRecord>(first_accepted, end_accepted);
+
+    console_print(fmt::format("Toplam {} geçerli kayıt parse edildi", result.records.size()));
     return result;
 }
 

@@ -59,6 +59,7 @@ QStringList standard_prefix(const QString &magic_hex, int record_count, const QS
 }
 
 const QString PLAIN_HEX = QStringLiteral("54415630");
+const QString PLAIN_DETECTION = QStringLiteral("Standard format algılandı (magic: 0x54415630)");
 
 QStringList scan_lines(int claimed, int count)
 {
@@ -97,11 +98,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 200.0 << QStringList() << false << 0;
         QTest::newRow("three bytes") << summary.left(3) << 200.0 << QStringList() << false << 0;
         QTest::newRow("four bytes, other magic")
-            << plain_header.left(4) << 200.0 << standard_prefix(PLAIN_HEX, 0, "").mid(0, 1) << false
-            << 0;
+            << plain_header.left(4) << 200.0 << QStringList{PLAIN_DETECTION} << false << 0;
         QTest::newRow("twenty bytes, other magic")
-            << plain_header.left(20) << 200.0 << standard_prefix(PLAIN_HEX, 0, "").mid(0, 1)
-            << false << 0;
+            << plain_header.left(20) << 200.0 << QStringList{PLAIN_DETECTION} << false << 0;
         const QStringList too_short_summary = {
             "Arduino 10-byte format algılandı",
             "Arduino format için yetersiz veri (minimum 10 byte)"};
@@ -127,9 +126,7 @@ private slots:
             << erased_with_magic(0xFFFFFFFFu, 60000) << 200.0 << erased_magic << false << 0;
         QTest::newRow("too many claimed records")
             << erased_with_magic(PLAIN_MAGIC, 50001) << 200.0
-            << QStringList{"Standard format algılandı (magic: 0x54415630)",
-                           "Uyarı: Kayıt sayısı çok yüksek: 50001"}
-            << false << 0;
+            << QStringList{PLAIN_DETECTION, "Uyarı: Kayıt sayısı çok yüksek: 50001"} << false << 0;
 
         QTest::newRow("header only, zero values")
             << plain_header << 200.0
@@ -188,7 +185,7 @@ private slots:
         for (int claimed : {1001, 50000}) {
             QTest::addRow("%d claimed records are noticed", claimed)
                 << three_samples(PLAIN_MAGIC, static_cast<std::uint16_t>(claimed)) << 200.0
-                << QStringList{"Standard format algılandı (magic: 0x54415630)",
+                << QStringList{PLAIN_DETECTION,
                                QStringLiteral("Büyük kayıt sayısı tespit edildi: %1").arg(claimed),
                                "Dosyanın geri kalanı kontrol ediliyor...",
                                QStringLiteral("Header parse edildi: record_count=%1, max_alt=45.0m")

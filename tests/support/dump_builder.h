@@ -46,7 +46,7 @@ QByteArray slot_bytes(const DumpSlot &slot);       // 4 bytes
 QByteArray standard_dump(const DumpHeader &header, const QList<DumpSlot> &dump_slots = {},
                          qsizetype total_size = 0);
 
-// Overwrites slot `index` (dump offset 21 + 4 * index), growing the dump with erased bytes
+// Overwrites slot `index` (>= 0; dump offset 21 + 4 * index), growing the dump with erased bytes
 // where it is too short.
 void put_slot(QByteArray &dump, int index, const DumpSlot &slot);
 
