@@ -1,0 +1,184 @@
+// Repaint speed and memory of the flight graph on large flights, in a 1600 x 900 widget shown on
+// the platform in use (offscreen unless told otherwise).
+
+#include "support/graph_flight_builder.h"
+#include "views/simple_graph_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace
+{
+
+constexpr int WIDGET_W = 1600;
+constexpr int WIDGET_H = 900;
+// Barometric jitter of a real flight, metres; range(1) of the repaint benchmarks switches it on.
+constexpr double ALTITUDE_NOISE_M = 0.5;
+
+tavorin::test::GraphFlight bench_flight(const benchmark::State &state)
+{
+    return tavorin::test::make_graph_flight(state.range(0), 120.0,
+                                            state.range(1) ? ALTITUDE_NOISE_M : 0.0);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A graph widget shown at the benchmark size, with the flight loaded and painted once.
+struct ShownGraph {
+    tavorin::SimpleGraphWidget widget;
+    PaintCounter counter;
+
+    explicit ShownGraph(const tavorin::test::GraphFlight &flight)
+    {
+        widget.resize(WIDGET_W, WIDGET_H);
+        widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+        widget.show();
+        QApplication::processEvents();
+        widget.repaint();
+        widget.installEventFilter(&counter);
+    }
+};
+
+void send_mouse_move(QWidget &widget, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(widget.mapToGlobal(position)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+// Carries out the repaint a mouse move scheduled, as the event loop would.
+void deliver_updates(QWidget &widget)
+{
+    QApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+}
+
+// A repaint after new data: scales, visible samples and the whole static picture afresh, then
+// the picture onto the screen.
+void BM_FullRepaint(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    ShownGraph graph(flight);
+    send_mouse_move(graph.widget, QPoint(WIDGET_W / 2, WIDGET_H / 2));
+    deliver_updates(graph.widget);
+    const int renders_before = graph.widget.static_picture_renders();
+    for (auto _ : state) {
+        state.PauseTiming();
+        graph.widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+        state.ResumeTiming();
+        graph.widget.repaint();
+    }
+    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+}
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+// A repaint caused only by a mouse move: the hover search and, over the cached picture, the
+// old and the new marker and tooltip.
+void BM_HoverRepaint(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    ShownGraph graph(flight);
+    const int renders_before = graph.widget.static_picture_renders();
+    int x = 60;
+    for (auto _ : state) {
+        x = x >= 60 + WIDGET_W - 130 ? 60 : x + 7;
+        send_mouse_move(graph.widget, QPoint(x, WIDGET_H / 2));
+        deliver_updates(graph.widget);
+    }
+    state.counters["paints"] = graph.counter.paints;
+    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+}
+BENCHMARK(BM_HoverRepaint)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+// The worst case of a hover repaint: the whole widget exposed, so the whole cached picture is
+// copied (rendered into an image, as the PNG export does).
+void BM_HoverRenderWholeWidget(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    ShownGraph graph(flight);
+    QImage target(WIDGET_W, WIDGET_H, QImage::Format_ARGB32_Premultiplied);
+    const int renders_before = graph.widget.static_picture_renders();
+    int x = 60;
+    for (auto _ : state) {
+        x = x >= 60 + WIDGET_W - 130 ? 60 : x + 7;
+        send_mouse_move(graph.widget, QPoint(x, WIDGET_H / 2));
+        graph.widget.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+}
+BENCHMARK(BM_HoverRenderWholeWidget)
+    ->ArgsProduct({{100'000, 1'000'000}, {1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+double heap_in_use_mb()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Heap the graph holds above the caller's data after loading, a repaint and a hover: its copies
+// and the cached picture. range(1) = 0 leaves out the velocities, so the graph stores zeros.
+void BM_MemoryAboveData(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = tavorin::test::make_graph_flight(state.range(0));
+    const QList<double> velocities = state.range(1) ? flight.velocities : QList<double>();
+    double above_mb = 0.0;
+    for (auto _ : state) {
+        const double before_mb = heap_in_use_mb();
+        {
+            tavorin::SimpleGraphWidget widget;
+            widget.resize(WIDGET_W, WIDGET_H);
+            widget.set_data(flight.times, flight.altitudes, velocities, flight.phases);
+            QImage target(WIDGET_W, WIDGET_H, QImage::Format_ARGB32_Premultiplied);
+            const double target_mb = double(target.sizeInBytes()) / (1024.0 * 1024.0);
+            widget.render(&target);
+            send_mouse_move(widget, QPoint(WIDGET_W / 2, WIDGET_H / 2));
+            widget.render(&target);
+            above_mb = heap_in_use_mb() - before_mb - target_mb;
+        }
+    }
+    state.counters["graph_MB"] = above_mb;
+}
+BENCHMARK(BM_MemoryAboveData)
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 0})
+    ->ArgNames({"samples", "velocities"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
