@@ -324,13 +324,13 @@ void MainWindow::process_file(const QString &path)
             append_log(format_text(">>> HATA: {}", file.errorString()));
             return;
         }
-        const QByteArray data = file.readAll();
+        const QByteArray dump = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             append_log(format_text(">>> HATA: {}", file.errorString()));
             return;
         }
         file.close();
-        show_flight(data);
+        show_flight(dump);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }

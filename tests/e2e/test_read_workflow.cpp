@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
         QCOMPARE(window.flight_table->records_table->rowCount(), 58);
-        QCOMPARE(window.graph_widget->times.size(), 58);
+        QCOMPARE(window.graph_widget->times().size(), 58);
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.btn_load->isEnabled());
         QVERIFY(window.progress->isHidden());

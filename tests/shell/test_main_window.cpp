@@ -182,9 +182,9 @@ private slots:
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
         QCOMPARE(window.flight_table->records_table->rowCount(), 58);
-        QCOMPARE(window.graph_widget->times.size(), 58);
-        QCOMPARE(window.graph_widget->times.at(1), 1.0 / 200);
-        QCOMPARE(window.graph_widget->altitudes.at(10),
+        QCOMPARE(window.graph_widget->times().size(), 58);
+        QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
+        QCOMPARE(window.graph_widget->altitudes().at(10),
                  window.eeprom_parser.records.at(10).altitude_m());
         QVERIFY(window.log_text->toPlainText().isEmpty());
     }
@@ -196,7 +196,7 @@ private slots:
         const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.process_file(path);
-        QCOMPARE(window.graph_widget->times.at(1), 1.0 / 50);
+        QCOMPARE(window.graph_widget->times().at(1), 1.0 / 50);
     }
 
     void undecodable_dumps_only_warn_data()
@@ -234,7 +234,7 @@ private slots:
         window.process_file(fixture.data_dir() + QStringLiteral("/deleted.bin"));
 
         QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> HATA: No such file or directory"));
-        QCOMPARE(window.graph_widget->times.size(), 58);
+        QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.flight_table->records_table->rowCount(), 58);
     }
 
