@@ -152,7 +152,8 @@ QWidget *FlightDataTable::create_info_panel()
     }
     boxes->addWidget(flight_box, 1);
 
-    auto *status_box = new QGroupBox(QStringLiteral("Durum & Çıkış"), panel);
+    // "&&" shows one "&"; a single one would make the next letter a mnemonic instead.
+    auto *status_box = new QGroupBox(QStringLiteral("Durum && Çıkış"), panel);
     status_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *status = new QVBoxLayout(status_box);
     status->setContentsMargins(12, 12, 12, 12);

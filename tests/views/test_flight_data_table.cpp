@@ -142,7 +142,8 @@ private slots:
         const QList<QGroupBox *> boxes = panel.findChildren<QGroupBox *>();
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.at(0)->title(), "Uçuş Bilgileri");
-        QCOMPARE(boxes.at(1)->title(), "Durum & Çıkış");
+        // The title shows "Durum & Çıkış": a doubled "&" is one visible "&", not a mnemonic.
+        QCOMPARE(boxes.at(1)->title(), "Durum && Çıkış");
 
         auto *rows = qobject_cast<QGridLayout *>(boxes.at(0)->layout());
         QVERIFY(rows);
