@@ -1,8 +1,8 @@
 #include "views/graph_renderer.h"
 
-#include "common/text_format.h"
 #include "views/column_reduction.h"
 #include "views/dashed_polyline.h"
+#include "views/graph_labels.h"
 #include "views/graph_style.h"
 #include "views/sample_search.h"
 
@@ -35,9 +35,8 @@ void paint_altitude_labels(QPainter &painter, const GraphFrame &frame)
 {
     painter.setPen(QColor(AXIS_LABEL_RGB));
     for (int k = 0; k < GRID_LINES; ++k) {
-        const double value_m = frame.altitude_max_m * k / (GRID_LINES - 1);
         painter.drawText(QRectF(0, frame.grid_y(k) - 10, LEFT_MARGIN - 8, 20),
-                         Qt::AlignRight | Qt::AlignVCenter, format_text("{:.0f} m", value_m));
+                         Qt::AlignRight | Qt::AlignVCenter, altitude_label(frame, k));
     }
 }
 
@@ -47,8 +46,7 @@ void paint_time_axis(QPainter &painter, const GraphFrame &frame)
     const QPen tick_pen(QColor(GRID_RGB), 1, Qt::SolidLine);
     const QPen label_pen{QColor(AXIS_LABEL_RGB)};
     for (int j = 0; j < TIME_TICKS; ++j) {
-        const double time_s = frame.tick_time(j);
-        const double x = frame.time_to_x(time_s);
+        const double x = frame.time_to_x(frame.tick_time(j));
         if (const std::optional<int> tick_x = whole_pixel(x)) {
             painter.setPen(tick_pen);
             painter.drawLine(*tick_x, bottom, *tick_x, bottom + 5);
@@ -56,8 +54,7 @@ void paint_time_axis(QPainter &painter, const GraphFrame &frame)
         if (!std::isfinite(x))
             continue;
         painter.setPen(label_pen);
-        painter.drawText(QRectF(x - 30, bottom + 8, 60, 20), Qt::AlignCenter,
-                         format_text("{:.1f}s", time_s));
+        painter.drawText(QRectF(x - 30, bottom + 8, 60, 20), Qt::AlignCenter, time_label(frame, j));
     }
 }
 
@@ -65,12 +62,10 @@ void paint_velocity_labels(QPainter &painter, const GraphFrame &frame)
 {
     const double left = LEFT_MARGIN + frame.plot_w() + 4;
     const double width = RIGHT_MARGIN - 4;
-    const double m = frame.velocity_magnitude_ms;
     painter.setPen(QColor(VELOCITY_RGB));
     for (int k = 0; k < GRID_LINES; ++k) {
-        const double value_ms = -m + 2 * m * k / (GRID_LINES - 1);
         painter.drawText(QRectF(left, frame.grid_y(k) - 10, width, 20),
-                         Qt::AlignLeft | Qt::AlignVCenter, format_text("{:.0f}", value_ms));
+                         Qt::AlignLeft | Qt::AlignVCenter, velocity_label(frame, k));
     }
     painter.drawText(QRectF(left, TOP_MARGIN - 24, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("m/s"));
