@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 namespace
 {
@@ -133,6 +135,7 @@ BENCHMARK(BM_HoverRenderWholeWidget)
     ->ArgNames({"samples", "noisy"})
     ->Unit(benchmark::kMillisecond);
 
+#ifdef __GLIBC__
 double heap_in_use_mb()
 {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
@@ -167,6 +170,7 @@ BENCHMARK(BM_MemoryAboveData)
     ->ArgNames({"samples", "velocities"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

@@ -1,10 +1,9 @@
 #include "views/graph_renderer.h"
 
-#include "views/column_reduction.h"
 #include "views/dashed_polyline.h"
 #include "views/graph_labels.h"
 #include "views/graph_style.h"
-#include "views/sample_search.h"
+#include "views/line_samples.h"
 
 #include <QColor>
 #include <QPainter>
@@ -21,6 +20,11 @@ constexpr double ALTITUDE_PEN_WIDTH = 3.0;
 constexpr double VELOCITY_PEN_WIDTH = 2.0;
 // Pieces are cut at this distance around the widget, far enough that their caps stay unseen.
 constexpr double PIECE_GUARD = 16.0;
+
+bool is_finite(QPointF point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
 
 void paint_grid(QPainter &painter, const GraphFrame &frame)
 {
@@ -71,123 +75,6 @@ void paint_velocity_labels(QPainter &painter, const GraphFrame &frame)
                      QStringLiteral("m/s"));
 }
 
-// The samples each line passes through, in list order: all visible samples, or those a column
-// reduction keeps.
-struct LineSamples {
-    QList<qsizetype> altitude;
-    QList<qsizetype> velocity;
-    qsizetype visible = 0;
-    bool reduced = false;
-};
-
-// Calls visit(i) for each visible sample in list order; one loop, so `visit` is inlined.
-template <typename Visit>
-void for_each_visible(const GraphFrame &frame, const GraphSeries &series, Visit visit)
-{
-    const bool sorted = series.times_sorted;
-    const IndexRange range =
-        sorted ? sorted_visible_range(series.times, frame.window) : IndexRange{0, series.size()};
-    for (qsizetype i = range.first; i < range.last; ++i) {
-        if (sorted || frame.shows_time(series.times[i]))
-            visit(i);
-    }
-}
-
-// The first index in [first, end) whose time lies in a later pixel column than `column`; the
-// search gallops from `first`, so it stays near the samples just read.
-qsizetype next_column_start(const GraphFrame &frame, const QList<double> &sorted_times,
-                            qsizetype first, qsizetype end, double column)
-{
-    const auto in_column = [&](qsizetype i) {
-        return std::floor(frame.time_to_x(sorted_times[i])) <= column;
-    };
-    qsizetype low = first; // in the column
-    qsizetype step = 1;
-    while (low + step < end && in_column(low + step)) {
-        low += step;
-        step *= 2;
-    }
-    const auto times = sorted_times.cbegin();
-    const qsizetype high = std::min(end, low + step);
-    return std::partition_point(
-               times + low + 1, times + high,
-               [&](double t) { return std::floor(frame.time_to_x(t)) <= column; }) -
-           times;
-}
-
-// The end of the run of samples from `first` whose phase colour is that of `first`.
-qsizetype colour_run_end(const GraphSeries &series, qsizetype first, qsizetype end)
-{
-    const QRgb colour = phase_rgb(series.phase_at(first));
-    const qsizetype listed_end = std::min(end, series.phases.size());
-    const int *phases = series.phases.constData();
-    qsizetype i = first + 1;
-    while (i < listed_end && (phases[i] == phases[i - 1] || phase_rgb(phases[i]) == colour))
-        ++i;
-    if (i < listed_end || listed_end >= end)
-        return i;
-    // Samples beyond the phases are in phase 0.
-    return colour == phase_rgb(0) ? end : std::max(i, listed_end);
-}
-
-void reduce_sorted(const GraphFrame &frame, const GraphSeries &series, LineSamples &samples)
-{
-    ColumnReducer altitude_reducer(samples.altitude);
-    ColumnReducer velocity_reducer(samples.velocity);
-    const double *altitudes = series.altitudes.constData();
-    const double *velocities = series.velocities.constData();
-    const qsizetype velocity_count = series.velocities.size();
-    const IndexRange range = sorted_visible_range(series.times, frame.window);
-    for (qsizetype first = range.first; first < range.last;) {
-        const double column = std::floor(frame.time_to_x(series.times[first]));
-        const qsizetype last = next_column_start(frame, series.times, first, range.last, column);
-        const qsizetype listed = std::clamp(velocity_count, first, last);
-        velocity_reducer.add_run(first, listed, column, 0,
-                                 [&](qsizetype i) { return velocities[i]; });
-        velocity_reducer.add_run(listed, last, column, 0, [](qsizetype) { return 0.0; });
-        for (qsizetype run = first; run < last;) {
-            const qsizetype run_end = colour_run_end(series, run, last);
-            altitude_reducer.add_run(run, run_end, column, int(phase_rgb(series.phase_at(run))),
-                                     [&](qsizetype i) { return altitudes[i]; });
-            run = run_end;
-        }
-        first = last;
-    }
-    altitude_reducer.finish();
-    velocity_reducer.finish();
-}
-
-void reduce_unsorted(const GraphFrame &frame, const GraphSeries &series, LineSamples &samples)
-{
-    ColumnReducer altitude_reducer(samples.altitude);
-    ColumnReducer velocity_reducer(samples.velocity);
-    for_each_visible(frame, series, [&](qsizetype i) {
-        const double column = std::floor(frame.time_to_x(series.times[i]));
-        altitude_reducer.add(i, column, series.altitudes[i], int(phase_rgb(series.phase_at(i))));
-        velocity_reducer.add(i, column, series.velocity_at(i), 0);
-    });
-    altitude_reducer.finish();
-    velocity_reducer.finish();
-}
-
-LineSamples line_samples(const GraphFrame &frame, const GraphSeries &series, LineDetail detail)
-{
-    LineSamples samples;
-    samples.visible = count_visible(series.times, series.times_sorted, frame.window);
-    samples.reduced = detail == LineDetail::Automatic && samples.visible > frame.plot_w();
-    if (samples.reduced) {
-        if (series.times_sorted)
-            reduce_sorted(frame, series, samples);
-        else
-            reduce_unsorted(frame, series, samples);
-        return samples;
-    }
-    samples.altitude.reserve(samples.visible);
-    for_each_visible(frame, series, [&](qsizetype i) { samples.altitude.append(i); });
-    samples.velocity = samples.altitude;
-    return samples;
-}
-
 // The altitude pieces through the kept samples, each in the colour of its end sample's phase.
 // Thinned samples come in runs of up to four points in one pixel column and colour; such a run
 // is drawn as its joining piece plus one piece over its whole height, which covers the same
@@ -219,14 +106,14 @@ QList<ColouredPiece> altitude_pieces(const GraphFrame &frame, const GraphSeries 
         const QRgb rgb = phase_rgb(series.phase_at(samples[k]));
         add(previous, first, rgb);
         previous = first;
-        if (!thinned)
+        if (!thinned || !is_finite(first))
             continue;
         // The rest of this run: following points in the same column and colour.
         QPointF top = first;
         QPointF bottom = first;
         while (k + 1 < samples.size()) {
             const QPointF next = point_of(samples[k + 1]);
-            if (std::floor(next.x()) != std::floor(first.x()) ||
+            if (!is_finite(next) || std::floor(next.x()) != std::floor(first.x()) ||
                 phase_rgb(series.phase_at(samples[k + 1])) != rgb)
                 break;
             if (next.y() < top.y())
@@ -236,7 +123,7 @@ QList<ColouredPiece> altitude_pieces(const GraphFrame &frame, const GraphSeries 
             previous = next;
             ++k;
         }
-        if (top != bottom)
+        if (top.y() != bottom.y())
             add(top, bottom, rgb);
     }
     return pieces;
@@ -272,59 +159,6 @@ qsizetype paint_altitude_line(QPainter &painter, const QList<ColouredPiece> &pie
     return pieces.size();
 }
 
-// For each kept sample, the length of the velocity path through all visible samples from its
-// start (or its last break) to that sample: a thinned path dashed along these lengths keeps its
-// dashes where the full path has them.
-QList<double> velocity_arc_lengths(const GraphFrame &frame, const GraphSeries &series,
-                                   const QList<qsizetype> &kept)
-{
-    // The path's points, computed with the scales as factors (a sum of lengths needs no more
-    // precision than that).
-    const double t0 = frame.window.start_t;
-    const double x_scale = frame.plot_w() / (frame.window.end_t - t0);
-    const double m = frame.velocity_magnitude_ms;
-    const double y_scale = frame.plot_h() / (2 * m);
-    const double bottom = TOP_MARGIN + frame.plot_h();
-    const double *times = series.times.constData();
-    const double *velocities = series.velocities.constData();
-    const qsizetype velocity_count = series.velocities.size();
-
-    QList<double> arcs;
-    arcs.reserve(kept.size());
-    double arc = 0.0;
-    bool joined = false; // the previous visible point was finite
-    double previous_x = 0.0;
-    double previous_y = 0.0;
-    qsizetype next_kept = kept.isEmpty() ? -1 : kept.first();
-    qsizetype kept_at = 0;
-    const auto visit = [&](qsizetype i) {
-        const double v = i < velocity_count ? velocities[i] : 0.0;
-        const double x = LEFT_MARGIN + (times[i] - t0) * x_scale;
-        const double y = bottom - (v + m) * y_scale;
-        if (std::isfinite(x) && std::isfinite(y)) {
-            if (joined) {
-                const double dx = x - previous_x;
-                const double dy = y - previous_y;
-                // Recorded velocities repeat a lot; a flat step needs no root.
-                arc += dy == 0.0 ? std::abs(dx) : std::sqrt(dx * dx + dy * dy);
-            }
-            previous_x = x;
-            previous_y = y;
-            joined = true;
-        } else {
-            joined = false;
-            arc = 0.0;
-        }
-        if (i == next_kept) {
-            arcs.append(arc);
-            ++kept_at;
-            next_kept = kept_at < kept.size() ? kept[kept_at] : -1;
-        }
-    };
-    for_each_visible(frame, series, visit);
-    return arcs;
-}
-
 // Draws the velocity path: as one dashed path, or, for a thinned path, dash by dash along the
 // full path's lengths (the same look, and much faster when the path crowds the plot).
 qsizetype paint_velocity_path(QPainter &painter, const GraphFrame &frame, const GraphSeries &series,
@@ -349,7 +183,7 @@ qsizetype paint_velocity_path(QPainter &painter, const GraphFrame &frame, const 
     QPainterPath path;
     bool broken = true;
     for (const QPointF &point : points) {
-        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+        if (!is_finite(point)) {
             broken = true;
             continue;
         }
@@ -389,7 +223,7 @@ StaticPaintStats paint_static_graph(QPainter &painter, const GraphFrame &frame,
     paint_velocity_labels(painter, frame);
 
     StaticPaintStats stats;
-    const LineSamples samples = line_samples(frame, series, detail);
+    const LineSamples samples = line_samples(frame, series, detail == LineDetail::Automatic);
     stats.visible_samples = samples.visible;
     if (samples.visible >= 2) {
         stats.altitude_pieces = paint_altitude_line(

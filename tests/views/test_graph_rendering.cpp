@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <map>
 
 using namespace tavorin::graph;
@@ -39,6 +40,17 @@ Rendering render(const GraphFlight &flight, LineDetail detail)
     QPainter painter(&rendering.image);
     rendering.stats = paint_static_graph(painter, frame, series, detail);
     return rendering;
+}
+
+// Every `stride`-th altitude and every other such velocity not a number.
+GraphFlight with_gaps(GraphFlight flight, qsizetype stride)
+{
+    for (qsizetype i = stride / 2; i < flight.times.size(); i += stride) {
+        flight.altitudes[i] = std::numeric_limits<double>::quiet_NaN();
+        if ((i / stride) % 2 == 0)
+            flight.velocities[i] = std::numeric_limits<double>::quiet_NaN();
+    }
+    return flight;
 }
 
 GraphFlight reversed(GraphFlight flight)
@@ -119,6 +131,8 @@ private slots:
         QTest::newRow("barometric noise") << tavorin::test::make_graph_flight(30'000, 120, 0.5);
         QTest::newRow("heavy noise") << tavorin::test::make_graph_flight(60'000, 120, 5.0);
         QTest::newRow("short and dense") << tavorin::test::make_graph_flight(20'000, 3, 0.2);
+        QTest::newRow("values missing here and there")
+            << with_gaps(tavorin::test::make_graph_flight(30'000, 120, 0.5), 1'500);
         QTest::newRow("times running backwards")
             << reversed(tavorin::test::make_graph_flight(20'000, 120, 0.5));
     }
@@ -130,7 +144,11 @@ private slots:
 
         // The thinning took place: far fewer pieces than samples.
         QCOMPARE(thinned.stats.visible_samples, flight.times.size());
-        QCOMPARE(every_piece.stats.altitude_pieces, flight.times.size() - 1);
+        qsizetype whole_pieces = 0; // both ends finite
+        for (qsizetype i = 1; i < flight.altitudes.size(); ++i)
+            whole_pieces +=
+                std::isfinite(flight.altitudes[i - 1]) && std::isfinite(flight.altitudes[i]);
+        QCOMPARE(every_piece.stats.altitude_pieces, whole_pieces);
         QVERIFY2(thinned.stats.altitude_pieces * 5 < every_piece.stats.altitude_pieces,
                  qPrintable(QString::number(thinned.stats.altitude_pieces)));
 
