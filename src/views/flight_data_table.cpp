@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QPalette>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -121,6 +122,11 @@ void FlightDataTable::setup_ui()
     columns->setSectionResizeMode(QHeaderView::Stretch);
     records_table->verticalHeader()->setVisible(false);
     records_table->setAlternatingRowColors(true);
+    // The dark theme sets no alternate row colour; the style's light default would leave the
+    // theme's light text unreadable on every second row.
+    QPalette table_palette = records_table->palette();
+    table_palette.setColor(QPalette::AlternateBase, QColor(0x1f, 0x29, 0x37));
+    records_table->setPalette(table_palette);
     records_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     records_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     records_table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QImage>
 
 #include "support/dump_builder.h"
 #include "views/flight_data_table.h"
@@ -187,6 +188,27 @@ private slots:
         QCOMPARE(window.graph_widget->altitudes().at(10),
                  window.eeprom_parser.records.at(10).altitude_m());
         QVERIFY(window.log_text->toPlainText().isEmpty());
+    }
+
+    void every_table_row_stays_dark_under_the_theme()
+    {
+        WindowFixture fixture;
+        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.resize(1400, 900);
+        window.show();
+        window.process_file(path);
+        window.tab_widget->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTableWidget *table = window.flight_table->records_table;
+        const QImage picture = table->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            // The far right of a cell holds no text: only the row's background.
+            const QRect cell = table->visualItemRect(table->item(row, 3));
+            const QColor background = picture.pixelColor(cell.right() - 3, cell.center().y());
+            QVERIFY2(background.lightness() < 80, qPrintable(background.name()));
+        }
     }
 
     void the_sample_rate_comes_from_the_settings()
