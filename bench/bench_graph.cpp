@@ -138,22 +138,37 @@ BENCHMARK(BM_HoverRenderWholeWidget)
 #ifdef __GLIBC__
 double heap_in_use_mb()
 {
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0); // heap and mapped blocks
 }
 
 // Heap the graph holds above the caller's data after loading, a repaint and a hover: its copies
 // and the cached picture. range(1) = 0 leaves out the velocities, so the graph stores zeros.
+// With range(2) = 1 the caller changes its lists after loading, so the graph's copies, shared
+// until then, become its own.
 void BM_MemoryAboveData(benchmark::State &state)
 {
     const tavorin::test::GraphFlight flight = tavorin::test::make_graph_flight(state.range(0));
-    const QList<double> velocities = state.range(1) ? flight.velocities : QList<double>();
     double above_mb = 0.0;
     for (auto _ : state) {
+        tavorin::test::GraphFlight caller = flight;
+        if (!state.range(1))
+            caller.velocities.clear();
+        caller.times.detach(); // the caller's data is its own before loading
+        caller.altitudes.detach();
+        caller.velocities.detach();
+        caller.phases.detach();
         const double before_mb = heap_in_use_mb();
         {
             tavorin::SimpleGraphWidget widget;
             widget.resize(WIDGET_W, WIDGET_H);
-            widget.set_data(flight.times, flight.altitudes, velocities, flight.phases);
+            widget.set_data(caller.times, caller.altitudes, caller.velocities, caller.phases);
+            if (state.range(2)) { // the caller keeps the new buffers; the old ones are the graph's
+                caller.times.detach();
+                caller.altitudes.detach();
+                caller.velocities.detach();
+                caller.phases.detach();
+            }
             QImage target(WIDGET_W, WIDGET_H, QImage::Format_ARGB32_Premultiplied);
             const double target_mb = double(target.sizeInBytes()) / (1024.0 * 1024.0);
             widget.render(&target);
@@ -165,9 +180,8 @@ void BM_MemoryAboveData(benchmark::State &state)
     state.counters["graph_MB"] = above_mb;
 }
 BENCHMARK(BM_MemoryAboveData)
-    ->Args({1'000'000, 1})
-    ->Args({1'000'000, 0})
-    ->ArgNames({"samples", "velocities"})
+    ->ArgsProduct({{1'000'000}, {1, 0}, {0, 1}})
+    ->ArgNames({"samples", "velocities", "own_copies"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 #endif

@@ -11,6 +11,8 @@ namespace
 
 constexpr double DASH_WIDTHS = 4.0;
 constexpr double GAP_WIDTHS = 2.0;
+// Largest sine of the turn at a vertex that is dropped from a dash.
+constexpr double SAME_DIRECTION = 1e-6;
 
 bool is_finite(QPointF point)
 {
@@ -49,7 +51,7 @@ public:
                 dashed_to(point, original_length);
         }
         if (on_)
-            current_.append(point);
+            extend_dash(point);
         position_ = point;
     }
 
@@ -87,16 +89,37 @@ private:
         }
         left_ -= remaining;
         if (!on_) { // the pattern is in a gap at the segment's end: the dash ends there
-            current_.append(point);
+            extend_dash(point);
             dashes_.append(current_);
             current_.clear();
         }
     }
 
+    // Appends `point` to the dash; a point that carries on the dash's last segment in the same
+    // direction replaces the segment's end instead: the stroke, caps included, stays the same,
+    // and each vertex costs Qt a join.
+    void extend_dash(QPointF point)
+    {
+        const qsizetype size = current_.size();
+        if (size >= 2) {
+            const QPointF along = current_[size - 1] - current_[size - 2];
+            const QPointF onward = point - current_[size - 1];
+            const double cross = along.x() * onward.y() - along.y() * onward.x();
+            const double lengths =
+                std::sqrt(QPointF::dotProduct(along, along) * QPointF::dotProduct(onward, onward));
+            if (QPointF::dotProduct(along, onward) > 0 &&
+                std::abs(cross) <= SAME_DIRECTION * lengths) {
+                current_[size - 1] = point;
+                return;
+            }
+        }
+        current_.append(point);
+    }
+
     void toggle(QPointF at)
     {
         if (on_) {
-            current_.append(at);
+            extend_dash(at);
             dashes_.append(current_);
             current_.clear();
             left_ = gap_;

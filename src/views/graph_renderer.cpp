@@ -1,5 +1,6 @@
 #include "views/graph_renderer.h"
 
+#include "views/altitude_pieces.h"
 #include "views/dashed_polyline.h"
 #include "views/graph_labels.h"
 #include "views/graph_style.h"
@@ -18,8 +19,6 @@ namespace
 
 constexpr double ALTITUDE_PEN_WIDTH = 3.0;
 constexpr double VELOCITY_PEN_WIDTH = 2.0;
-// Pieces are cut at this distance around the widget, far enough that their caps stay unseen.
-constexpr double PIECE_GUARD = 16.0;
 
 bool is_finite(QPointF point)
 {
@@ -75,60 +74,6 @@ void paint_velocity_labels(QPainter &painter, const GraphFrame &frame)
                      QStringLiteral("m/s"));
 }
 
-// The altitude pieces through the kept samples, each in the colour of its end sample's phase.
-// Thinned samples come in runs of up to four points in one pixel column and colour; such a run
-// is drawn as its joining piece plus one piece over its whole height, which covers the same
-// pixels as the run's zigzag under a pen three pixels wide.
-struct ColouredPiece {
-    QLineF line;
-    QRgb rgb = 0;
-};
-
-QList<ColouredPiece> altitude_pieces(const GraphFrame &frame, const GraphSeries &series,
-                                     const QList<qsizetype> &samples, bool thinned)
-{
-    const QRectF guard(-PIECE_GUARD, -PIECE_GUARD, frame.width + 2 * PIECE_GUARD,
-                       frame.height + 2 * PIECE_GUARD);
-    const auto point_of = [&](qsizetype i) {
-        return QPointF(frame.time_to_x(series.times[i]), frame.alt_to_y(series.altitudes[i]));
-    };
-    QList<ColouredPiece> pieces;
-    const auto add = [&](QPointF from, QPointF to, QRgb rgb) {
-        if (const std::optional<QLineF> piece = clip_segment(QLineF(from, to), guard))
-            pieces.append({*piece, rgb});
-    };
-    if (samples.isEmpty())
-        return pieces;
-
-    QPointF previous = point_of(samples.first());
-    for (qsizetype k = 1; k < samples.size(); ++k) {
-        const QPointF first = point_of(samples[k]);
-        const QRgb rgb = phase_rgb(series.phase_at(samples[k]));
-        add(previous, first, rgb);
-        previous = first;
-        if (!thinned || !is_finite(first))
-            continue;
-        // The rest of this run: following points in the same column and colour.
-        QPointF top = first;
-        QPointF bottom = first;
-        while (k + 1 < samples.size()) {
-            const QPointF next = point_of(samples[k + 1]);
-            if (!is_finite(next) || std::floor(next.x()) != std::floor(first.x()) ||
-                phase_rgb(series.phase_at(samples[k + 1])) != rgb)
-                break;
-            if (next.y() < top.y())
-                top = next;
-            if (next.y() > bottom.y())
-                bottom = next;
-            previous = next;
-            ++k;
-        }
-        if (top.y() != bottom.y())
-            add(top, bottom, rgb);
-    }
-    return pieces;
-}
-
 // Draws the pieces; with `batched`, neighbouring pieces of one colour go to the painter together.
 qsizetype paint_altitude_line(QPainter &painter, const QList<ColouredPiece> &pieces, bool batched)
 {
@@ -176,8 +121,14 @@ qsizetype paint_velocity_path(QPainter &painter, const GraphFrame &frame, const 
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
         const QList<double> arcs = velocity_arc_lengths(frame, series, samples);
-        for (const QPolygonF &dash : dash_polylines(points, VELOCITY_PEN_WIDTH, arcs))
-            painter.drawPolyline(dash);
+        QList<QLineF> straight_dashes; // handed over together
+        for (const QPolygonF &dash : dash_polylines(points, VELOCITY_PEN_WIDTH, arcs)) {
+            if (dash.size() == 2)
+                straight_dashes.append(QLineF(dash[0], dash[1]));
+            else
+                painter.drawPolyline(dash);
+        }
+        painter.drawLines(straight_dashes);
         return points.size();
     }
     QPainterPath path;

@@ -58,22 +58,26 @@ void SimpleGraphWidget::export_png()
 {
     if (times_.isEmpty())
         return;
-    const QString proposed_name =
-        format_text("ucus_grafik_{}.png",
-                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    const QString path =
-        user_dialogs().save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
-                                      proposed_name, QStringLiteral("PNG Images (*.png)"));
-    if (path.isEmpty())
-        return;
-    QImage image(size(), QImage::Format_ARGB32);
-    if (image.isNull()) // a widget without area has no picture to save
-        return;
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    render(&painter);
-    painter.end();
-    image.save(path, "PNG");
+    try {
+        const QString proposed_name =
+            format_text("ucus_grafik_{}.png",
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+        const QString path =
+            user_dialogs().save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
+                                          proposed_name, QStringLiteral("PNG Images (*.png)"));
+        if (path.isEmpty())
+            return;
+        QImage image(size(), QImage::Format_ARGB32);
+        if (image.isNull()) // a widget without area has no picture to save
+            return;
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        render(&painter);
+        painter.end();
+        image.save(path, "PNG");
+    } catch (...) {
+        // The export reports nothing, a failure included.
+    }
 }
 
 std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()

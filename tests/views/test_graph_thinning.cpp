@@ -179,8 +179,16 @@ private slots:
         // The original's pattern goes on after a solid segment: 40 of 12-pixel periods leave
         // the pattern 4 pixels into a dash, so the next 6 pixels hold 4 of dash and 2 of gap.
         QTest::newRow("pattern goes on after a solid segment")
-            << QList<QPointF>{{0, 0}, {2, 0}, {8, 0}} << QList<double>{0, 484, 490}
-            << QList<QPolygonF>{QPolygonF{{0, 0}, {2, 0}, {6, 0}}};
+            << QList<QPointF>{{0, 0}, {2, 1}, {8, 1}} << QList<double>{0, 484, 490}
+            << QList<QPolygonF>{QPolygonF{{0, 0}, {2, 1}, {6, 1}}};
+        // A vertex that only carries the line on is left out; turns and reversals stay.
+        QTest::newRow("straight on")
+            << QList<QPointF>{{0, 0}, {2, 1}, {4, 2}, {7, 3.5}} << QList<double>{}
+            << QList<QPolygonF>{QPolygonF{{0, 0}, {7, 3.5}}};
+        QTest::newRow("slight turn") << QList<QPointF>{{0, 0}, {3, 0}, {6, 0.01}} << QList<double>{}
+                                     << QList<QPolygonF>{QPolygonF{{0, 0}, {3, 0}, {6, 0.01}}};
+        QTest::newRow("reversal") << QList<QPointF>{{0, 0}, {5, 0}, {3, 0}} << QList<double>{}
+                                  << QList<QPolygonF>{QPolygonF{{0, 0}, {5, 0}, {3, 0}}};
     }
     void dashes()
     {
