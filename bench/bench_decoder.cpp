@@ -9,8 +9,7 @@
 #include <malloc.h>
 #endif
 
-namespace
-{
+namespace {
 
 constexpr int SLOT_COUNT = 262139;
 

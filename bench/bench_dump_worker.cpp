@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace
-{
+namespace {
 
 const QString AVRDUDE = QStringLiteral("/usr/bin/avrdude");
 const QString AVRDUDE_CONF = QStringLiteral("/etc/avrdude.conf");
@@ -71,8 +70,7 @@ QStringList avrdude_command(const QString &port, const QString &output)
             "eeprom:r:" + output + ":r"};
 }
 
-class EmulatedProgrammer
-{
+class EmulatedProgrammer {
 public:
     EmulatedProgrammer()
         : session_(QStringLiteral(TAVORIN_EMULATOR), QStringLiteral("normal"),

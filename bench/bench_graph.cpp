@@ -12,8 +12,7 @@
 #include <malloc.h>
 #endif
 
-namespace
-{
+namespace {
 
 constexpr int WIDGET_W = 1600;
 constexpr int WIDGET_H = 900;
@@ -27,8 +26,7 @@ tavorin::test::GraphFlight bench_flight(const benchmark::State &state)
 }
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     int paints = 0;
 

@@ -10,8 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-namespace
-{
+namespace {
 
 constexpr int LONG_FLIGHT_RECORDS = 50000;
 

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype at = 0; at < output.size();) {
         chunk_seed = chunk_seed * 1103515245u + 12345u;
         const qsizetype chunk = 1 + static_cast<qsizetype>((chunk_seed >> 16) % 17);
-        chunked << splitter.feed(QByteArrayView(output).sliced(at, qMin(chunk, output.size() - at)));
+        chunked << splitter.feed(
+            QByteArrayView(output).sliced(at, qMin(chunk, output.size() - at)));
         at += chunk;
     }
     if (const auto last = splitter.finish())

@@ -14,8 +14,8 @@ SettingsMap load_settings(const QString &path, const SettingsMap &defaults)
     if (file.error() != QFileDevice::NoError)
         return defaults;
 
-    const SettingsMap loaded = SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(),
-                                                  nullptr, /*allow_exceptions=*/false);
+    const SettingsMap loaded = SettingsMap::parse(
+        bytes.constData(), bytes.constData() + bytes.size(), nullptr, /*allow_exceptions=*/false);
     if (!loaded.is_object())
         return defaults; // covers parse failures (discarded value) and arrays, numbers, texts
 

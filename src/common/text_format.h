@@ -10,10 +10,8 @@
 #include <string_view>
 #include <utility>
 
-template <>
-struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
-    template <typename FormatContext>
-    auto format(const QString &text, FormatContext &ctx) const
+template <> struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
+    template <typename FormatContext> auto format(const QString &text, FormatContext &ctx) const
     {
         const QByteArray utf8 = text.toUtf8();
         return fmt::formatter<std::string_view>::format(
@@ -23,8 +21,7 @@ struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
 
 namespace tavorin {
 
-template <typename... Args>
-QString format_text(fmt::format_string<Args...> pattern, Args &&...args)
+template <typename... Args> QString format_text(fmt::format_string<Args...> pattern, Args &&...args)
 {
     return QString::fromStdString(fmt::format(pattern, std::forward<Args>(args)...));
 }

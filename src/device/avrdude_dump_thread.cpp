@@ -10,10 +10,8 @@
 #include <windows.h>
 #endif
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 // How long one wait for output may last before a stop request is looked at. Output and the
 // tool's exit end the wait at once, so this bounds only how late a stop is noticed.

@@ -6,14 +6,12 @@
 #include <atomic>
 #include <optional>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Runs the dump command as a child process on a thread of its own and reports through three
 // signals, delivered queued to receivers on other threads: one progress_update per output line
 // as it arrives, then exactly one of finished_success and finished_error, always last.
-class AvrdudeDumpThread : public QThread
-{
+class AvrdudeDumpThread : public QThread {
     Q_OBJECT
 
 public:

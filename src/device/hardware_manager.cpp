@@ -6,10 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 #ifdef Q_OS_WIN
 const QString EXECUTABLE_NAME = QStringLiteral("avrdude.exe");

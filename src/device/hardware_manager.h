@@ -7,13 +7,11 @@
 #include <optional>
 #include <utility>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Finds avrdude and its avrdude.conf, and builds the command that reads the ATtiny1616's EEPROM
 // through a jtag2updi programmer into a dump file. Runs nothing; only tests paths for existence.
-class HardwareManager
-{
+class HardwareManager {
 public:
     // Where distributions install avrdude.conf; looked at after every other place, never on
     // Windows (empty there).

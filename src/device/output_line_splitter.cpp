@@ -2,10 +2,8 @@
 
 #include "device/utf8_lossy_decoder.h"
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 QString decoded_line(QByteArrayView bytes)
 {

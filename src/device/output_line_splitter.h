@@ -6,16 +6,14 @@
 #include <QStringList>
 #include <optional>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Cuts a tool's output, arriving in chunks of any size, into text lines. A line ends at CR, at
 // LF, or at CR LF (one end, also when the CR closes one chunk and the LF opens the next). Each
 // line is decoded as UTF-8 (ill-formed parts become U+FFFD, see decode_utf8_lossy) and trimmed of
 // white space at both ends. CR and LF never occur inside a multi-byte UTF-8 sequence, so cutting
 // bytes first and decoding whole lines afterwards equals decoding the stream first.
-class OutputLineSplitter
-{
+class OutputLineSplitter {
 public:
     // The lines that `bytes` completes, in order.
     QStringList feed(QByteArrayView bytes);

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 struct SequenceStart {
     int continuation_count;  // bytes that must follow the lead byte

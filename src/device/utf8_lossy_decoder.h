@@ -3,8 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Decodes UTF-8 and never fails: each maximal part of an ill-formed sequence becomes one U+FFFD,
 // as the Unicode standard recommends ("\xE2\x82" is one replacement, "\xC0\xAF" two, a lone

@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <iterator>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Walks the acceptable slots of a record area and gives each as a record, timed by its rank
 // among the accepted ones. Records are made on the fly, so dereferencing gives a value.
 // [slot, end) covers whole slots; the end iterator is the one whose slot is end.
-class AcceptedSlotIterator
-{
+class AcceptedSlotIterator {
 public:
     static constexpr int RECORD_SIZE = 4;
     // 65535 cm marks a sample that the altimeter could not measure.

@@ -5,10 +5,8 @@
 
 #include <fmt/format.h>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 // Plausible ground pressures lie strictly between these; anything else (NaN too) is replaced.
 constexpr double MIN_BASELINE_HPA = 300.0;

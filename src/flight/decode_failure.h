@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Prints the one line of a failed decode, "EEPROM parsing hatası: {error}". Never throws.
 void print_decode_failure(std::string_view error);

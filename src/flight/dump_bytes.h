@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tavorin::dump_bytes
-{
+namespace tavorin::dump_bytes {
 
 inline std::uint8_t u8(const char *bytes)
 {

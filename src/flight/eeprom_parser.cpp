@@ -10,10 +10,8 @@
 #include <new>
 #include <string>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 // A dump with the format magic is read with its 21-byte header only when one of this many
 // leading slots holds data; otherwise it is taken for a 10-byte summary.

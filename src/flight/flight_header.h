@@ -16,9 +16,9 @@ struct FlightHeader {
     std::int32_t velocity_apogee_cm = 0; // cm/s
     std::int32_t altitude_apogee_cm = 0; // cm
 
-    double baseline_pressure() const { return baseline_x10 / 10.0; }     // hPa
-    double max_altitude_m() const { return max_alt_cm / 100.0; }         // m
-    double altitude_apogee_m() const { return altitude_apogee_cm / 100.0; } // m
+    double baseline_pressure() const { return baseline_x10 / 10.0; }         // hPa
+    double max_altitude_m() const { return max_alt_cm / 100.0; }             // m
+    double altitude_apogee_m() const { return altitude_apogee_cm / 100.0; }  // m
     double velocity_apogee_ms() const { return velocity_apogee_cm / 100.0; } // m/s
 };
 

@@ -6,8 +6,8 @@ namespace tavorin {
 namespace {
 
 const std::array<const char *, 8> PHASE_NAMES = {
-    "Bilinmeyen",       "Yerde",       "Motorlu Uçuş",       "Serbest Yükseliş",
-    "Apogee",           "Drogue İniş", "Ana Paraşüt İniş",   "İniş Tamamlandı",
+    "Bilinmeyen", "Yerde",       "Motorlu Uçuş",     "Serbest Yükseliş",
+    "Apogee",     "Drogue İniş", "Ana Paraşüt İniş", "İniş Tamamlandı",
 };
 
 } // namespace

@@ -12,10 +12,8 @@
 #include <iterator>
 #include <string_view>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 // The report is written byte for byte, so the native line end is chosen here rather than by a
 // text-mode device.
@@ -30,8 +28,7 @@ constexpr std::string_view RECORD_SEPARATOR = "\t\t";
 // Large writes keep a long report to a handful of system calls.
 constexpr qint64 WRITE_CHUNK_BYTES = 1 << 20;
 
-class ReportText
-{
+class ReportText {
 public:
     template <typename... Args> void line(fmt::format_string<Args...> pattern, Args &&...args)
     {
@@ -67,8 +64,7 @@ private:
 };
 
 // Phase names in UTF-8, made once per phase code of the flight.
-class PhaseNames
-{
+class PhaseNames {
 public:
     std::string_view of(int phase)
     {

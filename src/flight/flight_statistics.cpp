@@ -3,8 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
-namespace tavorin
-{
+namespace tavorin {
 
 std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
 {

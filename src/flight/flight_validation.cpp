@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-namespace tavorin
-{
+namespace tavorin {
 
 std::pair<bool, QStringList> EEPROMParser::validate_data() const
 {

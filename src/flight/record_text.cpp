@@ -4,8 +4,7 @@
 #include <fmt/compile.h>
 #include <iterator>
 
-namespace tavorin
-{
+namespace tavorin {
 
 void append_time_text(fmt::memory_buffer &out, const FlightRecord &record)
 {

@@ -4,8 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace tavorin
-{
+namespace tavorin {
 
 // A record's values as the panel's cells and the report's record lines show them, each with
 // two decimals: {time_s:.2f}, {altitude_m:.2f} and {velocity_ms_float:.2f}. Appended to `out`.

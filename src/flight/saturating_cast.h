@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace tavorin
-{
+namespace tavorin {
 
 inline std::int32_t truncate_to_int32(double value)
 {

@@ -8,10 +8,8 @@
 #include <climits>
 #include <fmt/format.h>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 // A header may claim at most this many records; above it the header is taken for garbage.
 constexpr int MAX_RECORD_COUNT = 50000;

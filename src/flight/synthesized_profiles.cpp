@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 constexpr double MAX_SYNTHESIZED_SPEED_MS = 127.0;
 

@@ -38,8 +38,8 @@ const QString LOGO_PATH = QStringLiteral("logo.png");
 
 const QString DOT_DISCONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #ef4444;");
 const QString DOT_CONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #10b981;");
-const QString CONNECTED_TEXT_STYLE = QStringLiteral(
-    "font-size: 13px; font-weight: 800; color: #10b981; letter-spacing: 1px;");
+const QString CONNECTED_TEXT_STYLE =
+    QStringLiteral("font-size: 13px; font-weight: 800; color: #10b981; letter-spacing: 1px;");
 const QString READ_BUTTON_DISABLED_STYLE =
     QStringLiteral("background-color: #374151; color: #9ca3af; border: 1px solid #4b5563;");
 
@@ -66,14 +66,14 @@ SettingsMap make_default_config(const QString &data_dir)
 
 MainWindow::MainWindow()
 {
-    app_data_dir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                       .filePath(APP_NAME);
+    app_data_dir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(APP_NAME);
     QDir().mkpath(app_data_dir);
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
-    hw_manager = std::make_unique<HardwareManager>(
-        config, QCoreApplication::applicationDirPath(), resource_base_dir());
+    hw_manager = std::make_unique<HardwareManager>(config, QCoreApplication::applicationDirPath(),
+                                                   resource_base_dir());
     last_known_ports.clear();
     setup_ui();
     setup_timers();
@@ -142,7 +142,8 @@ void MainWindow::setup_ui()
 
     status_bar = new QStatusBar(this);
     setStatusBar(status_bar);
-    status_bar->showMessage(format_text("Güncellemeler ve yeni sürümler için: {}", UPDATE_SITE_HOST));
+    status_bar->showMessage(
+        format_text("Güncellemeler ve yeni sürümler için: {}", UPDATE_SITE_HOST));
 
     set_disconnected_state();
     update_tool_status();
@@ -179,7 +180,8 @@ QWidget *MainWindow::build_banner()
     auto *title = new QLabel(QStringLiteral("Tavorin Flight Console"), banner);
     title->setObjectName(QStringLiteral("bannerTitle"));
     texts->addWidget(title);
-    auto *subtitle = new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);
+    auto *subtitle =
+        new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);
     subtitle->setObjectName(QStringLiteral("bannerSubtitle"));
     texts->addWidget(subtitle);
     layout->addLayout(texts);
@@ -264,8 +266,8 @@ QWidget *MainWindow::build_log_card()
     layout->setContentsMargins(20, 20, 20, 20);
 
     auto *caption = new QLabel(QStringLiteral("SİSTEM GÜNLÜĞÜ"), card);
-    caption->setStyleSheet(QStringLiteral(
-        "color: #6b7280; font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
+    caption->setStyleSheet(
+        QStringLiteral("color: #6b7280; font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
     layout->addWidget(caption);
 
     log_text = new QTextEdit(card);
@@ -309,8 +311,8 @@ void MainWindow::append_log(const QString &text)
 
 void MainWindow::load_from_file()
 {
-    const QString path = user_dialogs().open_file_name(this, QStringLiteral("Dosya Seç"), app_data_dir,
-                                                       QStringLiteral("Binary (*.bin);;All (*)"));
+    const QString path = user_dialogs().open_file_name(
+        this, QStringLiteral("Dosya Seç"), app_data_dir, QStringLiteral("Binary (*.bin);;All (*)"));
     if (!path.isEmpty())
         process_file(path);
 }

@@ -26,8 +26,8 @@ void MainWindow::update_tool_status()
             QStringLiteral("color: #10b981; font-size: 13px; margin-top: 8px;"));
     } else {
         backend_lbl->setText(QStringLiteral("Hata: Sürücü dosyaları eksik!"));
-        backend_lbl->setStyleSheet(QStringLiteral(
-            "color: #ef4444; font-size: 13px; margin-top: 8px; font-weight: bold;"));
+        backend_lbl->setStyleSheet(
+            QStringLiteral("color: #ef4444; font-size: 13px; margin-top: 8px; font-weight: bold;"));
     }
 }
 
@@ -51,8 +51,8 @@ void MainWindow::start_dump()
 
     const auto [command, error] = hw_manager->get_dump_command(port, dump_path);
     if (!command) {
-        user_dialogs().show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
-                                    error.value_or(QString()));
+        user_dialogs().show_message(this, UserDialogs::MessageKind::Critical,
+                                    QStringLiteral("Hata"), error.value_or(QString()));
         return;
     }
 

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <optional>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 // Pieces are cut at this distance around the widget, far enough that their caps stay unseen.
 constexpr double PIECE_GUARD = 16.0;

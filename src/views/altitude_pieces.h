@@ -8,8 +8,7 @@
 #include <QRgb>
 
 // The straight pieces of the altitude line, each in the colour of its end sample's phase.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 struct ColouredPiece {
     QLineF line;

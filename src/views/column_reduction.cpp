@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 void ColumnReducer::start_run(qsizetype index, double column, double value, int group)
 {

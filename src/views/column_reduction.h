@@ -7,11 +7,9 @@
 // that share a pixel column and a group (a phase colour), only the first, the smallest, the
 // largest and the last value are kept, in list order. A sample alone in its run is always kept.
 // Comparing raw values is enough: the value-to-pixel mappings are monotonic.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
-class ColumnReducer
-{
+class ColumnReducer {
 public:
     // Kept sample indices are appended to `kept`, which must outlive the reducer.
     explicit ColumnReducer(QList<qsizetype> &kept) : kept_(kept) {}

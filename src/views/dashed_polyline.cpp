@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 constexpr double DASH_WIDTHS = 4.0;
 constexpr double GAP_WIDTHS = 2.0;
@@ -20,8 +18,7 @@ bool is_finite(QPointF point)
 }
 
 // Walks one unbroken polyline, cutting it where the pattern switches between dash and gap.
-class Dasher
-{
+class Dasher {
 public:
     Dasher(QList<QPolygonF> &dashes, double pen_width)
         : dashes_(dashes), pen_width_(pen_width), dash_(DASH_WIDTHS * pen_width),

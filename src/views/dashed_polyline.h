@@ -7,8 +7,7 @@
 // Splitting a polyline into the dashes of Qt::DashLine (4 widths on, 2 off), so each dash can be
 // drawn as a small solid polyline with the pen's caps and joins: a long dashed path is far slower
 // for Qt to fill in one piece, and looks the same.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 // The dashes of `points` for a pen `pen_width` wide. A point that is not finite breaks the line,
 // and the pattern starts afresh after each break, as Qt starts it afresh on each subpath.

@@ -12,19 +12,17 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QPalette>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 constexpr int COLUMN_COUNT = 4;
 
@@ -60,8 +58,7 @@ double apogee_pressure_hpa(const FlightHeader &header)
 }
 
 // Formats cell texts into one reused buffer; they are ASCII, so Latin-1 conversion is exact.
-class CellText
-{
+class CellText {
 public:
     using Append = void (*)(fmt::memory_buffer &, const FlightRecord &);
 
@@ -86,8 +83,7 @@ private:
 };
 
 // Repaints once after a bulk change instead of once per cell.
-class UpdatesPaused
-{
+class UpdatesPaused {
 public:
     explicit UpdatesPaused(QWidget *widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
     ~UpdatesPaused() { widget_->setUpdatesEnabled(true); }

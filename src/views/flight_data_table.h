@@ -15,13 +15,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace tavorin
-{
+namespace tavorin {
 
 // The flight data panel: header values, apogee verdict, a summary with the time of loading,
 // every sample in a read-only table, and the export of the text report.
-class FlightDataTable : public QWidget
-{
+class FlightDataTable : public QWidget {
     Q_OBJECT
 
 public:

@@ -8,10 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 constexpr double MARKER_RADIUS = 5.0;
 constexpr double TOOLTIP_CORNER_RADIUS = 6.0;

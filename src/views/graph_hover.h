@@ -11,8 +11,7 @@
 class QPainter;
 
 // The hover marker and tooltip: what they show and where, then drawing them.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 using PhaseNameLookup = QString (*)(int phase);
 

@@ -3,8 +3,7 @@
 #include "common/text_format.h"
 #include "views/graph_style.h"
 
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 QString altitude_label(const GraphFrame &frame, int k)
 {

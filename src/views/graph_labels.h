@@ -5,8 +5,7 @@
 #include <QString>
 
 // The axis texts of the flight graph.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 // Altitude at grid line k (0 bottom .. 5 top): "{value:.0f} m".
 QString altitude_label(const GraphFrame &frame, int k);

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 constexpr double TOOLTIP_W = 160.0;
 constexpr double TOOLTIP_H = 70.0;

@@ -11,8 +11,7 @@
 
 // The flight graph's pure arithmetic: scales over all samples and the mappings from values to
 // fractional widget pixels.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 struct TimeWindow {
     double start_t = 0.0;

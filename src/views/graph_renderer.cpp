@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 constexpr double ALTITUDE_PEN_WIDTH = 3.0;
 constexpr double VELOCITY_PEN_WIDTH = 2.0;

@@ -8,8 +8,7 @@
 class QPainter;
 
 // Drawing the static picture of the flight graph: everything but the hover marker and tooltip.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 enum class LineDetail {
     // Every altitude piece and velocity point as given, however many share a pixel column.

@@ -3,8 +3,7 @@
 #include <QList>
 
 // Read-only view of the plotted samples: the four parallel lists and what is known about them.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 struct GraphSeries {
     const QList<double> &times;

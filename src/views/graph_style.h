@@ -3,8 +3,7 @@
 #include <QRgb>
 
 // Fixed layout and colours of the flight graph.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 // Margins around the plot area, pixels.
 inline constexpr int LEFT_MARGIN = 60;
@@ -44,8 +43,7 @@ constexpr QRgb phase_rgb(int phase)
         return 0xffef4444;
     case 7: // landed
         return 0xffa855f7;
-    default:
-        return 0xff3b82f6;
+    default: return 0xff3b82f6;
     }
 }
 

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 std::optional<double> zoom_factor(int angle_delta_y)
 {

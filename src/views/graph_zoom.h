@@ -5,8 +5,7 @@
 #include <optional>
 
 // One wheel step on the time axis: the arithmetic, free of widgets.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 // Smallest view span as a share of the full range.
 inline constexpr double MIN_SPAN_DIVISOR = 200.0;

@@ -10,10 +10,8 @@
 #include <iterator>
 #include <string_view>
 
-namespace tavorin
-{
-namespace
-{
+namespace tavorin {
+namespace {
 
 const QString NOT_LOADED = QStringLiteral("Veri yüklenmedi");
 

@@ -6,13 +6,11 @@
 class QLabel;
 class QTextEdit;
 
-namespace tavorin
-{
+namespace tavorin {
 
 // Raw bytes as a hex dump: offset, the bytes in hexadecimal and their printable characters,
 // with a line giving the total size.
-class HexViewer : public QWidget
-{
+class HexViewer : public QWidget {
     Q_OBJECT
 
 public:

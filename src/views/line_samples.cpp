@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 // Calls visit(i) for each visible sample in list order; one loop, so `visit` is inlined.
 template <typename Visit>

@@ -6,8 +6,7 @@
 #include <QList>
 
 // Which samples the altitude line and the velocity path pass through in one paint.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 struct LineSamples {
     QList<qsizetype> altitude; // sample indices, in list order

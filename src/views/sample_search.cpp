@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavorin::graph
-{
-namespace
-{
+namespace tavorin::graph {
+namespace {
 
 std::optional<qsizetype> nearest_by_scan(const QList<double> &times, double target_t)
 {

@@ -7,8 +7,7 @@
 
 // Finding samples by time: binary search on sorted times, linear scans otherwise. Times that are
 // not finite are never visible and never nearest.
-namespace tavorin::graph
-{
+namespace tavorin::graph {
 
 // True when every time is finite and no time is smaller than its predecessor.
 bool times_are_sorted(const QList<double> &times);

@@ -17,8 +17,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-namespace tavorin
-{
+namespace tavorin {
 
 SimpleGraphWidget::SimpleGraphWidget(QWidget *parent) : QWidget(parent)
 {

@@ -14,8 +14,7 @@
 
 class QMenu;
 
-namespace tavorin
-{
+namespace tavorin {
 
 // The picture of one flight: altitude over time as a thick line coloured by phase, velocity as a
 // dashed line on a symmetric scale at the right; wheel zoom on the time axis, a hover marker with
@@ -23,8 +22,7 @@ namespace tavorin
 //
 // Everything but the marker and tooltip is kept as a cached picture until the data, the size,
 // the zoom or the font change, so mouse moves only draw the marker and tooltip over it.
-class SimpleGraphWidget : public QWidget
-{
+class SimpleGraphWidget : public QWidget {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace tavorin
-{
+namespace tavorin {
 
 StatusWidget::StatusWidget(QWidget *parent) : QWidget(parent)
 {

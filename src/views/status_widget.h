@@ -6,12 +6,10 @@
 class QProgressBar;
 class QTextEdit;
 
-namespace tavorin
-{
+namespace tavorin {
 
 // A progress bar above a read-only log, for the output lines of a running tool.
-class StatusWidget : public QWidget
-{
+class StatusWidget : public QWidget {
     Q_OBJECT
 
 public:

@@ -24,15 +24,9 @@ public:
                       const QString &text) override
     {
         switch (kind) {
-        case MessageKind::Information:
-            QMessageBox::information(parent, title, text);
-            break;
-        case MessageKind::Warning:
-            QMessageBox::warning(parent, title, text);
-            break;
-        case MessageKind::Critical:
-            QMessageBox::critical(parent, title, text);
-            break;
+        case MessageKind::Information: QMessageBox::information(parent, title, text); break;
+        case MessageKind::Warning: QMessageBox::warning(parent, title, text); break;
+        case MessageKind::Critical: QMessageBox::critical(parent, title, text); break;
         }
     }
 };

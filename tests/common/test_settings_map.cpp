@@ -106,14 +106,14 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("port");
         QTest::addColumn<double>("frequency");
-        QTest::newRow("as written") << QByteArray(R"({"com_port": "COM3", "flight_frequency": 50})")
-                                    << "COM3" << 50.0;
-        QTest::newRow("fractional rate") << QByteArray(R"({"flight_frequency": 12.5})") << ""
-                                         << 12.5;
-        QTest::newRow("wrong types") << QByteArray(R"({"com_port": 3, "flight_frequency": "fast"})")
-                                     << "" << 200.0;
-        QTest::newRow("null and bool") << QByteArray(R"({"com_port": null, "flight_frequency": true})")
-                                       << "" << 200.0;
+        QTest::newRow("as written")
+            << QByteArray(R"({"com_port": "COM3", "flight_frequency": 50})") << "COM3" << 50.0;
+        QTest::newRow("fractional rate")
+            << QByteArray(R"({"flight_frequency": 12.5})") << "" << 12.5;
+        QTest::newRow("wrong types")
+            << QByteArray(R"({"com_port": 3, "flight_frequency": "fast"})") << "" << 200.0;
+        QTest::newRow("null and bool")
+            << QByteArray(R"({"com_port": null, "flight_frequency": true})") << "" << 200.0;
     }
     void typed_readers_fall_back_on_other_types()
     {

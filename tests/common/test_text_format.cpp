@@ -16,13 +16,27 @@ private slots:
         QTest::addColumn<QString>("no_decimals");
 
         // Exact binary ties round to even; values just off a tie round by their binary value.
-        QTest::newRow("tie to even down") << 1013.25 << "1013.2" << "1013.25" << "1013";
-        QTest::newRow("tie to even up") << 0.75 << "0.8" << "0.75" << "1";
-        QTest::newRow("half is even zero") << 0.5 << "0.5" << "0.50" << "0";
-        QTest::newRow("binary below tie") << 0.15 << "0.1" << "0.15" << "0";
-        QTest::newRow("two decimal tie") << 0.125 << "0.1" << "0.12" << "0";
-        QTest::newRow("negative zero") << -0.0 << "-0.0" << "-0.00" << "-0";
-        QTest::newRow("small negative") << -0.2 << "-0.2" << "-0.20" << "-0";
+        QTest::newRow("tie to even down") << 1013.25 << "1013.2"
+                                          << "1013.25"
+                                          << "1013";
+        QTest::newRow("tie to even up") << 0.75 << "0.8"
+                                        << "0.75"
+                                        << "1";
+        QTest::newRow("half is even zero") << 0.5 << "0.5"
+                                           << "0.50"
+                                           << "0";
+        QTest::newRow("binary below tie") << 0.15 << "0.1"
+                                          << "0.15"
+                                          << "0";
+        QTest::newRow("two decimal tie") << 0.125 << "0.1"
+                                         << "0.12"
+                                         << "0";
+        QTest::newRow("negative zero") << -0.0 << "-0.0"
+                                       << "-0.00"
+                                       << "-0";
+        QTest::newRow("small negative") << -0.2 << "-0.2"
+                                        << "-0.20"
+                                        << "-0";
     }
     void fixed_decimals()
     {

@@ -9,8 +9,7 @@
 using tavorin::AvrdudeDumpThread;
 using tavorin::test::WorkerRecorder;
 
-namespace
-{
+namespace {
 
 const QString FAKE_TOOL = QStringLiteral(TAVORIN_FAKE_TOOL);
 const QString DUMP_PATH = QStringLiteral("/nowhere/Uçuş verileri/eeprom_dump_1.bin");
@@ -51,8 +50,7 @@ bool process_alive(qint64 pid)
 
 } // namespace
 
-class TestAvrdudeDumpThread : public QObject
-{
+class TestAvrdudeDumpThread : public QObject {
     Q_OBJECT
 
 private slots:
@@ -200,8 +198,7 @@ private slots:
 
     void standard_input_is_left_to_the_tool()
     {
-        struct stat own {
-        };
+        struct stat own {};
         const QString expected =
             fstat(0, &own) != 0 ? QStringLiteral("stdin none")
                                 : QStringLiteral("stdin %1:%2").arg(own.st_dev).arg(own.st_ino);

@@ -6,16 +6,14 @@
 using tavorin::HardwareManager;
 using tavorin::SettingsMap;
 
-namespace
-{
+namespace {
 
 const QString NOT_FOUND = QStringLiteral("<none>");
 
 // A throw-away machine: app/ is the application folder, res/ the resource base, bin/ the whole
 // executable search path, sys1/ and sys2/ the system configuration folders. "@/" in texts
 // stands for its root.
-class Machine
-{
+class Machine {
 public:
     Machine() : saved_path_(qgetenv("PATH"))
     {
@@ -92,8 +90,7 @@ QString shown(const std::optional<QString> &value)
 
 } // namespace
 
-class TestHardwareManager : public QObject
-{
+class TestHardwareManager : public QObject {
     Q_OBJECT
 
 private slots:

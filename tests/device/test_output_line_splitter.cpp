@@ -4,8 +4,7 @@
 
 using tavorin::OutputLineSplitter;
 
-namespace
-{
+namespace {
 
 QStringList split_all(const QList<QByteArray> &chunks)
 {
@@ -30,8 +29,7 @@ QList<QByteArray> byte_by_byte(const QList<QByteArray> &chunks)
 
 } // namespace
 
-class TestOutputLineSplitter : public QObject
-{
+class TestOutputLineSplitter : public QObject {
     Q_OBJECT
 
 private slots:

@@ -2,8 +2,7 @@
 
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 QString from_units(std::initializer_list<char16_t> units)
 {
@@ -15,8 +14,7 @@ QString from_units(std::initializer_list<char16_t> units)
 
 } // namespace
 
-class TestUtf8LossyDecoder : public QObject
-{
+class TestUtf8LossyDecoder : public QObject {
     Q_OBJECT
 
 private slots:

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 // Debian's avrdude and its configuration, installed by the project's set-up script.
 inline const QString SYSTEM_AVRDUDE = QStringLiteral("/usr/bin/avrdude");

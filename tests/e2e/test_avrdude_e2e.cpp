@@ -15,8 +15,7 @@ using tavorin::SettingsMap;
 using tavorin::test::EmulatorSession;
 using tavorin::test::WorkerRecorder;
 
-namespace
-{
+namespace {
 
 const QString STOPPED = QStringLiteral("Kritik Hata: İşlem durduruldu");
 
@@ -34,8 +33,7 @@ bool has_line_containing(const QStringList &lines, const QString &fragment)
 
 // Application folder, resource base and a search path of their own, all in one temporary
 // folder; the search path is restored afterwards.
-class Installation
-{
+class Installation {
 public:
     Installation() : saved_path_(qgetenv("PATH")) {}
     ~Installation() { qputenv("PATH", saved_path_); }
@@ -83,8 +81,7 @@ QStringList dump_command(HardwareManager &manager, const QString &port, const QS
 
 } // namespace
 
-class TestAvrdudeEndToEnd : public QObject
-{
+class TestAvrdudeEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:

@@ -12,8 +12,7 @@
 
 using tavorin::test::WorkerRecorder;
 
-class TestAvrdudeSilentProgrammer : public QObject
-{
+class TestAvrdudeSilentProgrammer : public QObject {
     Q_OBJECT
 
 private slots:

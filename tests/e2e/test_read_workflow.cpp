@@ -10,13 +10,13 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "../shell/window_fixture.h"
 #include "device/avrdude_dump_thread.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
-#include "../shell/window_fixture.h"
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
@@ -45,8 +45,8 @@ void read_through(WindowFixture &fixture, const EmulatorSession &emulator)
 
 QString only_dump_file(const WindowFixture &fixture)
 {
-    const QStringList dumps = QDir(fixture.data_dir())
-                                  .entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
+    const QStringList dumps =
+        QDir(fixture.data_dir()).entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
     return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
 }
 
@@ -88,8 +88,9 @@ private slots:
         QVERIFY(!dump.isEmpty());
         const QString native_dump = QDir::toNativeSeparators(dump);
         const QStringList lines = log_lines(window);
-        QCOMPARE(lines.mid(0, 3), QStringList({">>> BAĞLANTI BAŞLATILIYOR...",
-                                                "Port: " + emulator.pty_path(), "Dosya: " + native_dump}));
+        QCOMPARE(lines.mid(0, 3),
+                 QStringList({">>> BAĞLANTI BAŞLATILIYOR...", "Port: " + emulator.pty_path(),
+                              "Dosya: " + native_dump}));
         QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
         // avrdude's own lines come between the opening lines and the outcome.
         QVERIFY(lines.mid(3).join('\n').contains(QStringLiteral("avrdude")));
@@ -142,7 +143,8 @@ private slots:
 
     void a_dump_that_does_not_decode_warns_after_success()
     {
-        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("normal"), QByteArray(256, '\xff'));
+        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("normal"),
+                                 QByteArray(256, '\xff'));
         QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();

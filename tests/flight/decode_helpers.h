@@ -12,8 +12,7 @@
 
 Q_DECLARE_METATYPE(tavorin::test::DumpSlot)
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 struct CapturedDecode {
     DecodeResult result;

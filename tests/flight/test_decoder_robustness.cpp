@@ -8,8 +8,7 @@
 using namespace tavorin;
 using namespace tavorin::test;
 
-namespace
-{
+namespace {
 
 // Checks what every decode must give, whatever the bytes: a failure leaves the decoder as it
 // was, a success is what the decoder keeps, and every record lies in the ranges that the rest
@@ -48,8 +47,7 @@ QString check_decode(EEPROMParser &parser, const QByteArray &dump, double rate, 
 
 } // namespace
 
-class TestDecoderRobustness : public QObject
-{
+class TestDecoderRobustness : public QObject {
     Q_OBJECT
 
 private slots:

@@ -8,8 +8,7 @@
 using namespace tavorin;
 using namespace tavorin::test;
 
-namespace
-{
+namespace {
 
 const QString ZERO_RATE_FAILURE = QStringLiteral(
     "EEPROM parsing hatası: örnekleme frekansı 0 Hz, kayıt zamanı hesaplanamaz (sıfıra bölme)");
@@ -77,8 +76,7 @@ QString accepted_line(int accepted)
 
 } // namespace
 
-class TestDumpDecoder : public QObject
-{
+class TestDumpDecoder : public QObject {
     Q_OBJECT
 
 private slots:

@@ -9,8 +9,7 @@ using tavorin::FlightHeader;
 using tavorin::FlightPhases;
 using tavorin::FlightRecord;
 
-class TestFlightModel : public QObject
-{
+class TestFlightModel : public QObject {
     Q_OBJECT
 
 private slots:

@@ -15,8 +15,7 @@ Q_DECLARE_METATYPE(FlightHeader)
 Q_DECLARE_METATYPE(QList<FlightRecord>)
 Q_DECLARE_METATYPE(std::optional<FlightHeader>)
 
-namespace
-{
+namespace {
 
 #ifdef Q_OS_WIN
 const QByteArray LINE_END = "\r\n";
@@ -64,8 +63,7 @@ QList<FlightRecord> small_flight_records()
 
 } // namespace
 
-class TestFlightReport : public QObject
-{
+class TestFlightReport : public QObject {
     Q_OBJECT
 
 private slots:

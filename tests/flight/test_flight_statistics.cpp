@@ -12,8 +12,7 @@ using Distribution = QList<QPair<QString, int>>;
 
 Q_DECLARE_METATYPE(QList<FlightRecord>)
 
-class TestFlightStatistics : public QObject
-{
+class TestFlightStatistics : public QObject {
     Q_OBJECT
 
 private slots:

@@ -12,8 +12,7 @@ using tavorin::test::records_with_phases;
 Q_DECLARE_METATYPE(std::optional<FlightHeader>)
 Q_DECLARE_METATYPE(QList<FlightRecord>)
 
-class TestFlightValidation : public QObject
-{
+class TestFlightValidation : public QObject {
     Q_OBJECT
 
 private slots:

@@ -7,8 +7,7 @@
 
 using tavorin::FlightRecord;
 
-namespace
-{
+namespace {
 
 using Append = void (*)(fmt::memory_buffer &, const FlightRecord &);
 
@@ -24,8 +23,7 @@ constexpr std::int32_t INT_MAX_32 = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-class TestRecordText : public QObject
-{
+class TestRecordText : public QObject {
     Q_OBJECT
 
 private slots:

@@ -7,8 +7,7 @@
 using namespace tavorin;
 using namespace tavorin::test;
 
-namespace
-{
+namespace {
 
 // A record area of `slot_count` erased slots.
 QByteArray erased_area(int slot_count, int extra_bytes = 0)
@@ -23,8 +22,7 @@ void put_area_slot(QByteArray &area, int index, const DumpSlot &slot)
 
 } // namespace
 
-class TestStandardRecords : public QObject
-{
+class TestStandardRecords : public QObject {
     Q_OBJECT
 
 private slots:

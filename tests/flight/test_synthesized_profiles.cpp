@@ -9,8 +9,7 @@
 using namespace tavorin;
 using namespace tavorin::test;
 
-namespace
-{
+namespace {
 
 // The profiles' shapes before the jitter, written out from their segment tables as an
 // independent reference: (altitude m, velocity m/s).
@@ -72,8 +71,7 @@ FlightHeader header_with(int max_alt_cm, int duration_s)
 
 } // namespace
 
-class TestSynthesizedProfiles : public QObject
-{
+class TestSynthesizedProfiles : public QObject {
     Q_OBJECT
 
 private slots:

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QImage>
 
 #include "support/dump_builder.h"
 #include "views/flight_data_table.h"
@@ -38,8 +38,9 @@ void verify_connected(const MainWindow &window)
     QCOMPARE(window.conn_dot->styleSheet(), GREEN_DOT);
     QVERIFY(!window.conn_text->isHidden());
     QCOMPARE(window.conn_text->text(), QStringLiteral("CİHAZ BAĞLI"));
-    QCOMPARE(window.conn_text->styleSheet(),
-             QStringLiteral("font-size: 13px; font-weight: 800; color: #10b981; letter-spacing: 1px;"));
+    QCOMPARE(
+        window.conn_text->styleSheet(),
+        QStringLiteral("font-size: 13px; font-weight: 800; color: #10b981; letter-spacing: 1px;"));
     QVERIFY(window.btn_read->isEnabled());
     QCOMPARE(window.btn_read->styleSheet(), QString());
 }
@@ -76,7 +77,8 @@ private slots:
         QCOMPARE(window.com_combo->placeholderText(), QStringLiteral("Cihaz bekleniyor..."));
         QCOMPARE(window.com_combo->currentIndex(), -1);
         QVERIFY(window.log_text->toPlainText().isEmpty());
-        QCOMPARE(window.log_text->placeholderText(), QStringLiteral("Sistem hazır. Veri bekleniyor..."));
+        QCOMPARE(window.log_text->placeholderText(),
+                 QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
         QCOMPARE(window.tab_widget->count(), 2);
@@ -175,7 +177,8 @@ private slots:
     void loading_a_dump_fills_both_pages()
     {
         WindowFixture fixture;
-        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
 
         window.process_file(path);
@@ -193,7 +196,8 @@ private slots:
     void every_table_row_stays_dark_under_the_theme()
     {
         WindowFixture fixture;
-        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.resize(1400, 900);
         window.show();
@@ -215,7 +219,8 @@ private slots:
     {
         WindowFixture fixture;
         fixture.write_config(R"({"flight_frequency": 50})");
-        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.process_file(path);
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 50);
@@ -232,7 +237,8 @@ private slots:
     {
         QFETCH(QByteArray, dump);
         WindowFixture fixture;
-        const QString good = fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
+        const QString good =
+            fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
         const QString bad = fixture.write_file("bad.bin", dump);
         MainWindow &window = fixture.open();
         window.process_file(good);
@@ -249,13 +255,15 @@ private slots:
     void unreadable_path_logs_the_system_message()
     {
         WindowFixture fixture;
-        const QString good = fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
+        const QString good =
+            fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.process_file(good);
 
         window.process_file(fixture.data_dir() + QStringLiteral("/deleted.bin"));
 
-        QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> HATA: No such file or directory"));
+        QCOMPARE(window.log_text->toPlainText(),
+                 QStringLiteral(">>> HATA: No such file or directory"));
         QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.flight_table->records_table->rowCount(), 58);
     }
@@ -263,7 +271,8 @@ private slots:
     void load_button_asks_for_a_file_in_the_data_folder()
     {
         WindowFixture fixture;
-        const QString path = fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
 
         window.btn_load->click(); // cancelled

@@ -86,44 +86,57 @@ private slots:
         const QString none = QStringLiteral("Cihaz bulunamadı");
 
         QTest::newRow("no port at start")
-            << "" << "" << QStringList{"ports="}
+            << ""
+            << "" << QStringList{"ports="}
             << QStringList{"||" + waiting + "|disconnected", "||" + waiting + "|disconnected"};
         QTest::newRow("saved port present at start")
-            << "COM4" << "COM3,COM4" << QStringList{}
+            << "COM4"
+            << "COM3,COM4" << QStringList{}
             << QStringList{"COM3,COM4|COM4|" + choose + "|connected"};
         QTest::newRow("no saved port at start")
-            << "COM9" << "COM3" << QStringList{} << QStringList{"COM3||" + choose + "|disconnected"};
+            << "COM9"
+            << "COM3" << QStringList{} << QStringList{"COM3||" + choose + "|disconnected"};
         QTest::newRow("user's port stays while another appears")
-            << "" << "COM3" << QStringList{"choose=COM3", "ports=COM3,COM5"}
-            << QStringList{"COM3||" + choose + "|disconnected", "COM3|COM3|" + choose + "|connected",
+            << ""
+            << "COM3" << QStringList{"choose=COM3", "ports=COM3,COM5"}
+            << QStringList{"COM3||" + choose + "|disconnected",
+                           "COM3|COM3|" + choose + "|connected",
                            "COM3,COM5|COM3|" + choose + "|connected"};
         QTest::newRow("user's port vanishes and returns")
-            << "" << "COM3,COM4" << QStringList{"choose=COM4", "ports=COM3", "ports=COM3,COM4"}
+            << ""
+            << "COM3,COM4" << QStringList{"choose=COM4", "ports=COM3", "ports=COM3,COM4"}
             << QStringList{"COM3,COM4||" + choose + "|disconnected",
                            "COM3,COM4|COM4|" + choose + "|connected",
                            "COM3||" + choose + "|connected",
                            "COM3,COM4|COM4|" + choose + "|connected"};
         QTest::newRow("last port vanishes")
-            << "" << "COM3" << QStringList{"choose=COM3", "ports="}
-            << QStringList{"COM3||" + choose + "|disconnected", "COM3|COM3|" + choose + "|connected",
-                           "||" + none + "|disconnected"};
+            << ""
+            << "COM3" << QStringList{"choose=COM3", "ports="}
+            << QStringList{"COM3||" + choose + "|disconnected",
+                           "COM3|COM3|" + choose + "|connected", "||" + none + "|disconnected"};
         QTest::newRow("same ports in another order")
-            << "" << "COM3,COM4" << QStringList{"choose=COM4", "ports=COM4,COM3"}
+            << ""
+            << "COM3,COM4" << QStringList{"choose=COM4", "ports=COM4,COM3"}
             << QStringList{"COM3,COM4||" + choose + "|disconnected",
                            "COM3,COM4|COM4|" + choose + "|connected",
                            "COM4,COM3|COM4|" + choose + "|connected"};
         QTest::newRow("drop-down open defers the change")
-            << "" << "COM3" << QStringList{"open", "ports=COM3,COM4", "close", "ports=COM3,COM4"}
+            << ""
+            << "COM3" << QStringList{"open", "ports=COM3,COM4", "close", "ports=COM3,COM4"}
             << QStringList{"COM3||" + choose + "|disconnected", "COM3||" + choose + "|disconnected",
                            "COM3||" + choose + "|disconnected", "COM3||" + choose + "|disconnected",
                            "COM3,COM4||" + choose + "|disconnected"};
         QTest::newRow("failed listing keeps the box")
-            << "" << "COM3" << QStringList{"choose=COM3", "fail", "ports=COM3"}
-            << QStringList{"COM3||" + choose + "|disconnected", "COM3|COM3|" + choose + "|connected",
-                           "COM3|COM3|" + choose + "|connected", "COM3|COM3|" + choose + "|connected"};
+            << ""
+            << "COM3" << QStringList{"choose=COM3", "fail", "ports=COM3"}
+            << QStringList{
+                   "COM3||" + choose + "|disconnected", "COM3|COM3|" + choose + "|connected",
+                   "COM3|COM3|" + choose + "|connected", "COM3|COM3|" + choose + "|connected"};
         QTest::newRow("a returning saved port after a placeholder")
-            << "COM4" << "COM3" << QStringList{"ports=COM3,COM4"}
-            << QStringList{"COM3||" + choose + "|disconnected", "COM3,COM4|COM4|" + choose + "|connected"};
+            << "COM4"
+            << "COM3" << QStringList{"ports=COM3,COM4"}
+            << QStringList{"COM3||" + choose + "|disconnected",
+                           "COM3,COM4|COM4|" + choose + "|connected"};
     }
     void scenarios()
     {

@@ -35,8 +35,8 @@ public:
     // The data folder the window will use (created by the window).
     QString data_dir() const
     {
-        return QDir(root_.path()).filePath(QCoreApplication::applicationName() +
-                                           QStringLiteral("/Tavorin Altimeter"));
+        return QDir(root_.path())
+            .filePath(QCoreApplication::applicationName() + QStringLiteral("/Tavorin Altimeter"));
     }
     QString config_path() const { return QDir(data_dir()).filePath(QStringLiteral("config.json")); }
 

@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-namespace tavorin::test
-{
-namespace
-{
+namespace tavorin::test {
+namespace {
 
 constexpr int HEADER_SIZE = 21;
 constexpr int SLOT_SIZE = 4;

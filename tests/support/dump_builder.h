@@ -8,8 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 constexpr std::uint32_t ARDUINO_MAGIC = 0xB3901616u;
 // A magic that is neither the Arduino magic nor erased EEPROM.

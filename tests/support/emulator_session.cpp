@@ -2,8 +2,7 @@
 
 #include <QFile>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 QByteArray patterned_eeprom_image(int seed)
 {

@@ -6,16 +6,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 // 256 EEPROM bytes that tell every address apart: a pattern that depends on `seed`, with the
 // last page erased (0xFF) as on a real part.
 QByteArray patterned_eeprom_image(int seed);
 
 // One running jtag2updi emulator on a pseudo-terminal, serving `image`; killed when it ends.
-class EmulatorSession
-{
+class EmulatorSession {
 public:
     // `mode`: normal, silent, wrong-signature, no-target-power or read-refused.
     EmulatorSession(const QString &emulator_path, const QString &mode, const QByteArray &image);

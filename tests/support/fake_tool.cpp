@@ -19,8 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // Unbuffered, so that what goes to standard output and standard error keeps its order.
 void write_all(int fd, const std::string &bytes)
@@ -68,8 +67,7 @@ std::string numbered_lines(long count)
 
 std::string stdin_id()
 {
-    struct stat info {
-    };
+    struct stat info {};
     if (fstat(STDIN_FILENO, &info) != 0)
         return "stdin none\n";
     return "stdin " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "\n";
@@ -94,8 +92,7 @@ int main(int argc, char **argv)
         } else if (name == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(value)));
         } else if (name == "wait-file") {
-            struct stat info {
-            };
+            struct stat info {};
             while (stat(value.c_str(), &info) != 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } else if (name == "pid") {

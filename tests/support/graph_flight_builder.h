@@ -5,8 +5,7 @@
 #include <cmath>
 #include <random>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 // The four parallel lists the flight graph plots.
 struct GraphFlight {

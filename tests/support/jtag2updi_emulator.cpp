@@ -24,8 +24,7 @@ using tavorin::test::Bytes;
 using tavorin::test::EEPROM_SIZE_BYTES;
 using tavorin::test::FaultMode;
 
-namespace
-{
+namespace {
 
 // A partial frame older than this came from a client that went away mid-frame.
 constexpr int STALE_FRAME_MS = 200;

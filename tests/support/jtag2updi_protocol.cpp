@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-namespace tavorin::test
-{
-namespace
-{
+namespace tavorin::test {
+namespace {
 
 constexpr std::uint8_t MESSAGE_START = 0x1B;
 constexpr std::uint8_t TOKEN = 0x0E;
@@ -143,28 +141,18 @@ std::optional<Bytes> ProgrammerModel::answer(const Bytes &request)
     if (request.empty())
         return Bytes{RSP_FAILED};
     switch (request[0]) {
-    case CMND_GET_SIGN_ON:
-        in_progmode_ = false;
-        return sign_on_reply();
-    case CMND_GET_PARAMETER:
-        return get_parameter(request);
-    case CMND_ENTER_PROGMODE:
-        in_progmode_ = true;
-        return Bytes{RSP_OK};
-    case CMND_LEAVE_PROGMODE:
-        in_progmode_ = false;
-        return Bytes{RSP_OK};
-    case CMND_READ_MEMORY:
-        return read_memory(request);
+    case CMND_GET_SIGN_ON: in_progmode_ = false; return sign_on_reply();
+    case CMND_GET_PARAMETER: return get_parameter(request);
+    case CMND_ENTER_PROGMODE: in_progmode_ = true; return Bytes{RSP_OK};
+    case CMND_LEAVE_PROGMODE: in_progmode_ = false; return Bytes{RSP_OK};
+    case CMND_READ_MEMORY: return read_memory(request);
     case CMND_SIGN_OFF:
     case CMND_SET_PARAMETER:
     case CMND_GO:
     case CMND_RESET:
     case CMND_SET_DEVICE_DESCRIPTOR:
-    case CMND_GET_SYNC:
-        return Bytes{RSP_OK};
-    default:
-        return Bytes{RSP_FAILED};
+    case CMND_GET_SYNC: return Bytes{RSP_OK};
+    default: return Bytes{RSP_FAILED};
     }
 }
 
@@ -179,8 +167,7 @@ Bytes ProgrammerModel::get_parameter(const Bytes &request) const
         return {RSP_PARAMETER, 0x00, 0x06, 0x00, 0x06};
     case 0x06: // target voltage, 5000 mV
         return {RSP_PARAMETER, 0x88, 0x13};
-    default:
-        return {RSP_FAILED};
+    default: return {RSP_FAILED};
     }
 }
 

@@ -9,8 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -29,8 +28,7 @@ struct Frame {
 
 // Collects bytes and cuts whole frames out of them; bytes before a frame start and frames with
 // a bad header or CRC are dropped one byte at a time, so the stream resynchronises.
-class FrameReader
-{
+class FrameReader {
 public:
     void append(const std::uint8_t *data, std::size_t size);
     std::optional<Frame> next_frame();
@@ -45,8 +43,7 @@ private:
 enum class FaultMode { None, Silent, WrongSignature, NoTargetPower, ReadRefused };
 
 // Answers one request body; no answer (silent mode) is an empty optional.
-class ProgrammerModel
-{
+class ProgrammerModel {
 public:
     ProgrammerModel(const std::array<std::uint8_t, EEPROM_SIZE_BYTES> &eeprom, FaultMode mode);
     std::optional<Bytes> answer(const Bytes &request);

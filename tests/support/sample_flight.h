@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 // A plausible header (format magic, 1013.2 hPa, 152.31 m, 12 s, 58 records) to adjust.
-class HeaderBuilder
-{
+class HeaderBuilder {
 public:
     HeaderBuilder &magic(std::uint32_t value) { return set(header_.magic, value); }
     HeaderBuilder &baseline_x10(std::int32_t value) { return set(header_.baseline_x10, value); }

@@ -1,7 +1,6 @@
 #include "support/worker_recorder.h"
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 WorkerRecorder::WorkerRecorder(AvrdudeDumpThread &worker)
 {

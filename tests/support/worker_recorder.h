@@ -7,13 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavorin::test
-{
+namespace tavorin::test {
 
 // Records a dump worker's signals, in the order they reach the thread that made the recorder
 // (queued delivery, as the window gets them).
-class WorkerRecorder
-{
+class WorkerRecorder {
 public:
     enum class Kind { Progress, Success, Error };
     struct Event {

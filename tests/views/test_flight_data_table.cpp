@@ -23,8 +23,7 @@ using tavorin::test::HeaderBuilder;
 
 Q_DECLARE_METATYPE(QList<FlightRecord>)
 
-namespace
-{
+namespace {
 
 const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration", "apogee_pressure",
                                  "peak_altitude"};
@@ -110,8 +109,7 @@ int pixels_near(QWidget &widget, const QColor &colour)
 
 } // namespace
 
-class TestFlightDataTable : public QObject
-{
+class TestFlightDataTable : public QObject {
     Q_OBJECT
 
 private slots:

@@ -6,8 +6,7 @@
 
 using namespace tavorin::graph;
 
-namespace
-{
+namespace {
 
 QString failing_lookup(int /*phase*/)
 {
@@ -26,8 +25,7 @@ GraphFrame frame_over(TimeWindow window, double altitude_max_m, double velocity_
 
 } // namespace
 
-class TestGraphHover : public QObject
-{
+class TestGraphHover : public QObject {
     Q_OBJECT
 
 private slots:

@@ -8,8 +8,7 @@
 
 using namespace tavorin::graph;
 
-namespace
-{
+namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -28,8 +27,7 @@ GraphFrame frame_of(QSize size, TimeWindow window, double altitude_max_m = 1.0,
 
 Q_DECLARE_METATYPE(std::optional<int>)
 
-class TestGraphMapping : public QObject
-{
+class TestGraphMapping : public QObject {
     Q_OBJECT
 
 private slots:

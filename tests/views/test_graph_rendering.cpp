@@ -17,8 +17,7 @@
 using namespace tavorin::graph;
 using tavorin::test::GraphFlight;
 
-namespace
-{
+namespace {
 
 constexpr int WIDTH = 1600;
 constexpr int HEIGHT = 900;
@@ -118,8 +117,7 @@ std::bitset<WIDTH> widened(const std::bitset<WIDTH> &columns)
 
 Q_DECLARE_METATYPE(GraphFlight)
 
-class TestGraphRendering : public QObject
-{
+class TestGraphRendering : public QObject {
     Q_OBJECT
 
 private slots:

@@ -8,8 +8,7 @@
 
 using namespace tavorin::graph;
 
-namespace
-{
+namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -70,8 +69,7 @@ QString dash_difference(const QList<QPolygonF> &actual, const QList<QPolygonF> &
 
 } // namespace
 
-class TestGraphThinning : public QObject
-{
+class TestGraphThinning : public QObject {
     Q_OBJECT
 
 private slots:

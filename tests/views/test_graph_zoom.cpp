@@ -4,8 +4,7 @@
 
 using namespace tavorin::graph;
 
-class TestGraphZoom : public QObject
-{
+class TestGraphZoom : public QObject {
     Q_OBJECT
 
 private slots:

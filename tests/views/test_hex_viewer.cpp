@@ -6,8 +6,7 @@
 
 using tavorin::HexViewer;
 
-class TestHexViewer : public QObject
-{
+class TestHexViewer : public QObject {
     Q_OBJECT
 
 private slots:

@@ -7,8 +7,7 @@
 
 using namespace tavorin::graph;
 
-namespace
-{
+namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -17,8 +16,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 Q_DECLARE_METATYPE(std::optional<qsizetype>)
 
-class TestSampleSearch : public QObject
-{
+class TestSampleSearch : public QObject {
     Q_OBJECT
 
 private slots:

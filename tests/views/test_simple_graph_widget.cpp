@@ -16,8 +16,7 @@ using tavorin::SimpleGraphWidget;
 using tavorin::test::FakeDialogs;
 using namespace tavorin::graph;
 
-namespace
-{
+namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -117,8 +116,7 @@ Samples hundred_seconds()
 }
 
 // Collects the regions of the paint events a widget receives.
-class PaintSpy : public QObject
-{
+class PaintSpy : public QObject {
 public:
     QList<QRegion> regions;
 
@@ -135,8 +133,7 @@ protected:
 
 Q_DECLARE_METATYPE(Samples)
 
-class TestSimpleGraphWidget : public QObject
-{
+class TestSimpleGraphWidget : public QObject {
     Q_OBJECT
 
 private slots:

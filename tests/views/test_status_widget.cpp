@@ -7,8 +7,7 @@
 
 using tavorin::StatusWidget;
 
-class TestStatusWidget : public QObject
-{
+class TestStatusWidget : public QObject {
     Q_OBJECT
 
 private slots:
