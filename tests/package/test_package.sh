@@ -24,8 +24,10 @@ fail() {
 deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
 [[ -n "$deb" ]] || fail "no .deb produced"
 
-dpkg-deb --info "$deb" | grep -q 'Package: tavorin-flight-console' || fail "package name"
-dpkg-deb --info "$deb" | grep -q 'Depends:.*libqt6widgets6' || fail "Qt dependency not declared"
+# Read whole before matching: grep -q would close the pipe early and, with pipefail, fail it.
+info=$(dpkg-deb --info "$deb")
+grep -q 'Package: tavorin-flight-console' <<<"$info" || fail "package name"
+grep -q 'Depends:.*libqt6widgets6' <<<"$info" || fail "Qt dependency not declared"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -61,7 +63,8 @@ console_pid=$!
 window_up=
 for _ in $(seq 150); do
     kill -0 "$console_pid" 2>/dev/null || fail "console exited early"
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Tavorin Flight Console"'; then
+    windows=$(xwininfo -root -tree 2>/dev/null || true)
+    if grep -q '"Tavorin Flight Console"' <<<"$windows"; then
         window_up=yes
         break
     fi
