@@ -49,6 +49,26 @@ QString logo_path()
     return resource_path(LOGO_PATH);
 }
 
+// A card of the right column: a frame named "card" with a vertical layout. A negative spacing
+// keeps Qt's default.
+QVBoxLayout *make_card(QFrame *&card, int margins, int spacing)
+{
+    card = new QFrame();
+    card->setObjectName(QStringLiteral("card"));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(margins, margins, margins, margins);
+    if (spacing >= 0)
+        layout->setSpacing(spacing);
+    return layout;
+}
+
+QLabel *make_card_title(const QString &text, QWidget *card)
+{
+    auto *title = new QLabel(text, card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    return title;
+}
+
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -203,15 +223,10 @@ QWidget *MainWindow::build_banner()
 
 QWidget *MainWindow::build_connection_card()
 {
-    auto *card = new QFrame();
-    card->setObjectName(QStringLiteral("card"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(25, 25, 25, 25);
-    layout->setSpacing(15);
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 25, 15);
 
-    auto *title = new QLabel(QStringLiteral("Bağlantı Ayarları"), card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    layout->addWidget(title);
+    layout->addWidget(make_card_title(QStringLiteral("Bağlantı Ayarları"), card));
     auto *caption = new QLabel(QStringLiteral("Cihaz Portu (COM)"), card);
     caption->setObjectName(QStringLiteral("controlLabel"));
     layout->addWidget(caption);
@@ -230,15 +245,10 @@ QWidget *MainWindow::build_connection_card()
 
 QWidget *MainWindow::build_actions_card()
 {
-    auto *card = new QFrame();
-    card->setObjectName(QStringLiteral("card"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(25, 25, 25, 25);
-    layout->setSpacing(20);
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 25, 20);
 
-    auto *title = new QLabel(QStringLiteral("Veri Operasyonları"), card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    layout->addWidget(title);
+    layout->addWidget(make_card_title(QStringLiteral("Veri Operasyonları"), card));
 
     btn_read = new QPushButton(QStringLiteral("VERİLERİ OKU"), card);
     btn_read->setObjectName(QStringLiteral("primaryAction"));
@@ -260,10 +270,8 @@ QWidget *MainWindow::build_actions_card()
 
 QWidget *MainWindow::build_log_card()
 {
-    auto *card = new QFrame();
-    card->setObjectName(QStringLiteral("card"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(20, 20, 20, 20);
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 20, -1);
 
     auto *caption = new QLabel(QStringLiteral("SİSTEM GÜNLÜĞÜ"), card);
     caption->setStyleSheet(
