@@ -164,8 +164,10 @@ StaticPaintStats paint_static_graph(QPainter &painter, const GraphFrame &frame,
                                     const GraphSeries &series, LineDetail detail)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A whole-pixel fill needs no antialiasing, and takes the raster engine's solid fill path.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(0, 0, frame.width, frame.height), QColor(BACKGROUND_RGB));
+    painter.setRenderHint(QPainter::Antialiasing, true);
     paint_grid(painter, frame);
     paint_altitude_labels(painter, frame);
     paint_time_axis(painter, frame);
