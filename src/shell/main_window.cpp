@@ -122,9 +122,11 @@ void MainWindow::setup_ui()
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
     setMinimumSize(1200, 750);
     setStyleSheet(MODERN_STYLESHEET);
-    const bool has_logo = QFile::exists(logo_path());
-    if (has_logo)
-        setWindowIcon(QIcon(logo_path()));
+    // Resolved and read once; a missing file leaves both icon and banner picture out.
+    const QString logo_file = logo_path();
+    const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
+    if (!logo.isNull())
+        setWindowIcon(QIcon(logo));
 
     auto *central = new QWidget(this);
     auto *main_layout = new QHBoxLayout(central);
@@ -133,7 +135,7 @@ void MainWindow::setup_ui()
 
     auto *left_column = new QVBoxLayout();
     left_column->setSpacing(25);
-    left_column->addWidget(build_banner());
+    left_column->addWidget(build_banner(logo));
 
     tab_widget = new QTabWidget(central);
     flight_table = new FlightDataTable(tab_widget);
@@ -169,18 +171,18 @@ void MainWindow::setup_ui()
     update_tool_status();
 }
 
-QWidget *MainWindow::build_banner()
+QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
 {
     auto *banner = new QFrame();
     banner->setObjectName(QStringLiteral("bannerCard"));
     auto *layout = new QHBoxLayout(banner);
     layout->setContentsMargins(35, 30, 35, 30);
 
-    if (QFile::exists(logo_path())) {
+    if (!logo_picture.isNull()) {
         auto *logo = new QLabel(banner);
         logo->setObjectName(QStringLiteral("bannerLogo"));
         logo->setFixedSize(80, 80);
-        logo->setPixmap(QPixmap(logo_path()));
+        logo->setPixmap(logo_picture);
         logo->setScaledContents(true);
         layout->addWidget(logo);
         layout->addSpacing(25);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QPixmap;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -83,7 +84,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *build_banner();
+    QWidget *build_banner(const QPixmap &logo_picture);
     QWidget *build_connection_card();
     QWidget *build_actions_card();
     QWidget *build_log_card();
