@@ -1,6 +1,6 @@
 #include "common/console.h"
-#include "flight/dump_bytes.h"
 #include "flight/eeprom_parser.h"
+#include "flight/internal/dump_bytes.h"
 #include "flight/saturating_cast.h"
 
 #include <fmt/format.h>

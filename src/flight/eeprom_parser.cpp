@@ -1,8 +1,10 @@
 #include "flight/eeprom_parser.h"
 
 #include "common/console.h"
-#include "flight/decode_failure.h"
-#include "flight/dump_bytes.h"
+#include "flight/flight_report.h"
+#include "flight/flight_validation.h"
+#include "flight/internal/decode_failure.h"
+#include "flight/internal/dump_bytes.h"
 
 #include <algorithm>
 #include <exception>
@@ -76,13 +78,25 @@ DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double freq
     return no_flight();
 }
 
-double EEPROMParser::jitter(double low, double high)
+std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
 {
-    if (high < low)
-        std::swap(low, high);
-    if (!(low < high))
-        return low; // an empty range (or NaN) gives its bound, drawing nothing
-    return std::uniform_real_distribution<double>(low, high)(jitter_engine_);
+    if (!header)
+        return std::nullopt;
+    return flight_statistics(Flight{*header, records});
+}
+
+bool EEPROMParser::export_to_text(const QString &filename) const
+{
+    if (!header)
+        return false;
+    return export_flight_report(Flight{*header, records}, filename);
+}
+
+std::pair<bool, QStringList> EEPROMParser::validate_data() const
+{
+    if (!header)
+        return {false, {QStringLiteral("Header verisi bulunamadı")}};
+    return validate_flight(Flight{*header, records});
 }
 
 } // namespace tavorin

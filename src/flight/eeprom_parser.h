@@ -4,6 +4,7 @@
 #include "flight/flight_phases.h"
 #include "flight/flight_record.h"
 #include "flight/flight_statistics.h"
+#include "flight/profile_synthesizer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,14 +22,13 @@ namespace tavorin {
 // A decoded dump: a header (none on failure) and its records.
 using DecodeResult = std::pair<std::optional<FlightHeader>, QList<FlightRecord>>;
 
-// The records decoded from a record area, or why none can be given (records then empty).
-struct RecordDecodeResult {
-    QList<FlightRecord> records;
-    std::optional<QString> error;
-};
+// Declared in flight/internal/record_decode_result.h: only the decode and its tests need it.
+struct RecordDecodeResult;
 
-// Decodes dump files (standard and Arduino layouts), synthesises a profile where a dump has
-// a summary but no samples, and summarises, validates and reports the flight it holds.
+// Decodes dump files (standard and Arduino layouts) and keeps the last flight decoded. Where
+// a dump has a summary but no samples, a ProfileSynthesizer makes the profile; statistics,
+// validation and the report are the functions over a flight (flight_statistics,
+// validate_flight, export_flight_report) applied to the flight it holds.
 // Never throws: failures are results.
 class EEPROMParser {
 public:
@@ -38,8 +38,8 @@ public:
     static constexpr int ARDUINO_SUMMARY_SIZE = 10;
 
     // The jitter of synthesised profiles is seeded from the system; a fixed seed repeats it.
-    EEPROMParser() : jitter_engine_(std::random_device{}()) {}
-    explicit EEPROMParser(std::uint32_t jitter_seed) : jitter_engine_(jitter_seed) {}
+    EEPROMParser() : synthesizer_(std::random_device{}()) {}
+    explicit EEPROMParser(std::uint32_t jitter_seed) : synthesizer_(jitter_seed) {}
 
     // The last successful decode; a failed decode leaves both as they were.
     std::optional<FlightHeader> header;
@@ -54,9 +54,15 @@ public:
     int _find_actual_record_count(QByteArrayView records_data, int record_size) const;
     RecordDecodeResult _parse_records(QByteArrayView records_data, int record_count,
                                       double frequency_hz) const;
-    QList<FlightRecord> _create_minimal_flight_data(const FlightHeader &flight_header);
+    QList<FlightRecord> _create_minimal_flight_data(const FlightHeader &flight_header)
+    {
+        return synthesizer_.minimal_flight_data(flight_header);
+    }
     QList<FlightRecord> _create_arduino_flight_profile(FlightHeader &flight_header,
-                                                       int apogee_meters);
+                                                       int apogee_meters)
+    {
+        return synthesizer_.arduino_flight_profile(flight_header, apogee_meters);
+    }
 
     // Summaries of header and records; none without a header or without records.
     std::optional<FlightStatistics> get_flight_statistics() const;
@@ -66,9 +72,7 @@ public:
     std::pair<bool, QStringList> validate_data() const;
 
 private:
-    double jitter(double low, double high);
-
-    std::mt19937 jitter_engine_;
+    ProfileSynthesizer synthesizer_;
 };
 
 } // namespace tavorin

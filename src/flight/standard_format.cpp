@@ -1,8 +1,9 @@
 #include "common/console.h"
-#include "flight/accepted_slot_iterator.h"
-#include "flight/decode_failure.h"
-#include "flight/dump_bytes.h"
 #include "flight/eeprom_parser.h"
+#include "flight/internal/accepted_slot_iterator.h"
+#include "flight/internal/decode_failure.h"
+#include "flight/internal/dump_bytes.h"
+#include "flight/internal/record_decode_result.h"
 
 #include <algorithm>
 #include <climits>
