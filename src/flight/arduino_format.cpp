@@ -58,6 +58,7 @@ DecodeResult EEPROMParser::_parse_arduino_format(QByteArrayView data)
 
     header = decoded_header;
     records = profile;
+    records_synthesized = true;
     return {decoded_header, std::move(profile)};
 }
 

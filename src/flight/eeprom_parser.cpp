@@ -52,11 +52,19 @@ void print_decode_failure(std::string_view error)
 
 DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double frequency_hz)
 {
-    if (data.size() < 4)
+    if (seeds_from_dump_)
+        unseeded_dump_ = QByteArrayView(data);
+    DecodeResult result = decode(data, frequency_hz);
+    unseeded_dump_.reset();
+    return result;
+}
+
+DecodeResult EEPROMParser::decode(QByteArrayView dump, double frequency_hz)
+{
+    if (dump.size() < 4)
         return no_flight();
 
     try {
-        const QByteArrayView dump(data);
         const std::uint32_t magic = dump_bytes::u32(dump.data());
         if (magic == FORMAT_MAGIC) {
             if (has_sample_in_probed_slots(dump)) {
@@ -78,25 +86,52 @@ DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double freq
     return no_flight();
 }
 
-std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
+void EEPROMParser::seed_from_dump()
+{
+    if (!unseeded_dump_)
+        return;
+    synthesizer_.reseed(jitter_seed_of(*unseeded_dump_));
+    unseeded_dump_.reset();
+}
+
+QList<FlightRecord> EEPROMParser::_create_minimal_flight_data(const FlightHeader &flight_header)
+{
+    seed_from_dump();
+    return synthesizer_.minimal_flight_data(flight_header);
+}
+
+QList<FlightRecord> EEPROMParser::_create_arduino_flight_profile(FlightHeader &flight_header,
+                                                                 int apogee_meters)
+{
+    seed_from_dump();
+    return synthesizer_.arduino_flight_profile(flight_header, apogee_meters);
+}
+
+std::optional<Flight> EEPROMParser::flight() const
 {
     if (!header)
         return std::nullopt;
-    return flight_statistics(Flight{*header, records});
+    return Flight{*header, records, records_synthesized};
+}
+
+std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
+{
+    const std::optional<Flight> held = flight();
+    return held ? flight_statistics(*held) : std::nullopt;
 }
 
 bool EEPROMParser::export_to_text(const QString &filename) const
 {
-    if (!header)
-        return false;
-    return export_flight_report(Flight{*header, records}, filename);
+    const std::optional<Flight> held = flight();
+    return held && export_flight_report(*held, filename);
 }
 
 std::pair<bool, QStringList> EEPROMParser::validate_data() const
 {
-    if (!header)
+    const std::optional<Flight> held = flight();
+    if (!held)
         return {false, {QStringLiteral("Header verisi bulunamadı")}};
-    return validate_flight(Flight{*header, records});
+    return validate_flight(*held);
 }
 
 } // namespace tavorin

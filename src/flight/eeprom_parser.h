@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/flight.h"
 #include "flight/flight_header.h"
 #include "flight/flight_phases.h"
 #include "flight/flight_record.h"
@@ -14,7 +15,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <utility>
 
 namespace tavorin {
@@ -37,13 +37,20 @@ public:
     static constexpr int RECORD_SIZE = 4;
     static constexpr int ARDUINO_SUMMARY_SIZE = 10;
 
-    // The jitter of synthesised profiles is seeded from the system; a fixed seed repeats it.
-    EEPROMParser() : synthesizer_(std::random_device{}()) {}
-    explicit EEPROMParser(std::uint32_t jitter_seed) : synthesizer_(jitter_seed) {}
+    // The jitter of a synthesised profile is seeded from the bytes of the dump being decoded,
+    // so one file always gives one flight. A fixed seed instead seeds the generator once, and
+    // each later profile draws on from where the last one stopped.
+    EEPROMParser() = default;
+    explicit EEPROMParser(std::uint32_t jitter_seed)
+        : synthesizer_(jitter_seed), seeds_from_dump_(false)
+    {
+    }
 
-    // The last successful decode; a failed decode leaves both as they were.
+    // The last successful decode; a failed decode leaves all three as they were.
     std::optional<FlightHeader> header;
     QList<FlightRecord> records;
+    // True when the records were made up from the header's summary, not measured.
+    bool records_synthesized = false;
 
     DecodeResult parse_eeprom_data(const QByteArray &data, double frequency_hz = 200);
 
@@ -54,15 +61,12 @@ public:
     int _find_actual_record_count(QByteArrayView records_data, int record_size) const;
     RecordDecodeResult _parse_records(QByteArrayView records_data, int record_count,
                                       double frequency_hz) const;
-    QList<FlightRecord> _create_minimal_flight_data(const FlightHeader &flight_header)
-    {
-        return synthesizer_.minimal_flight_data(flight_header);
-    }
+    QList<FlightRecord> _create_minimal_flight_data(const FlightHeader &flight_header);
     QList<FlightRecord> _create_arduino_flight_profile(FlightHeader &flight_header,
-                                                       int apogee_meters)
-    {
-        return synthesizer_.arduino_flight_profile(flight_header, apogee_meters);
-    }
+                                                       int apogee_meters);
+
+    // The flight held, when there is one.
+    std::optional<Flight> flight() const;
 
     // Summaries of header and records; none without a header or without records.
     std::optional<FlightStatistics> get_flight_statistics() const;
@@ -72,7 +76,13 @@ public:
     std::pair<bool, QStringList> validate_data() const;
 
 private:
+    DecodeResult decode(QByteArrayView dump, double frequency_hz);
+    // Seeds the synthesiser from the dump under decode, once per decode.
+    void seed_from_dump();
+
     ProfileSynthesizer synthesizer_;
+    bool seeds_from_dump_ = true;
+    std::optional<QByteArrayView> unseeded_dump_; // set while a decode has not yet seeded
 };
 
 } // namespace tavorin

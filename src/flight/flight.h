@@ -15,4 +15,9 @@ struct Flight {
     bool records_synthesized = false;
 };
 
+// The one line that says a flight's records were made up (UTF-8): the report's header section
+// and the panel carry it for such flights only.
+inline constexpr const char SYNTHESIZED_RECORDS_NOTE[] =
+    "Not: Bu dökümde yalnızca özet vardı; örnekler özetten üretildi, ölçülmedi.";
+
 } // namespace tavorin

@@ -66,9 +66,10 @@ private:
     fmt::memory_buffer text_;
 };
 
-void build_report(ReportText &report, const FlightHeader &header,
-                  const QList<FlightRecord> &records, const FlightStatistics &statistics)
+void build_report(ReportText &report, const Flight &flight, const FlightStatistics &statistics)
 {
+    const FlightHeader &header = flight.header;
+    const QList<FlightRecord> &records = flight.records;
     report.line("EEPROM UÇUŞ VERİSİ ANALİZİ");
     report.line(std::string(50, '='));
     report.empty_line();
@@ -81,6 +82,8 @@ void build_report(ReportText &report, const FlightHeader &header,
     report.line("Kayıt Sayısı: {}", header.record_count);
     report.line("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
     report.line("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    if (flight.records_synthesized)
+        report.line(std::string_view(SYNTHESIZED_RECORDS_NOTE));
     report.empty_line();
     report.line("Apogee Basınç: {:.1f} hPa", header.apogee_pressure_hpa());
     report.empty_line();
@@ -138,7 +141,7 @@ bool export_flight_report(const Flight &flight, const QString &filename)
     try {
         const std::optional<FlightStatistics> statistics = flight_statistics(flight);
         ReportText report;
-        build_report(report, flight.header, flight.records, *statistics);
+        build_report(report, flight, *statistics);
 
         QFile file(filename);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
