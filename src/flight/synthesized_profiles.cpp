@@ -1,6 +1,6 @@
 #include "common/console.h"
 #include "flight/eeprom_parser.h"
-#include "flight/saturating_cast.h"
+#include "flight/truncate_to_int32.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -1,5 +1,5 @@
-#include "views/column_reduction.h"
-#include "views/dashed_polyline.h"
+#include "views/graph/column_reduction.h"
+#include "views/graph/dashed_polyline.h"
 
 #include <QtTest>
 #include <cmath>

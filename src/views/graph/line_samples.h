@@ -1,7 +1,7 @@
 #pragma once
 
-#include "views/graph_mapping.h"
-#include "views/graph_series.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_series.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "support/graph_flight_builder.h"
-#include "views/dashed_polyline.h"
-#include "views/graph_renderer.h"
-#include "views/graph_style.h"
-#include "views/sample_search.h"
+#include "views/graph/dashed_polyline.h"
+#include "views/graph/graph_renderer.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/sample_search.h"
 
 #include <QImage>
 #include <QPainter>

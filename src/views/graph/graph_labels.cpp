@@ -1,7 +1,7 @@
-#include "views/graph_labels.h"
+#include "views/graph/graph_labels.h"
 
 #include "common/text_format.h"
-#include "views/graph_style.h"
+#include "views/graph/graph_style.h"
 
 namespace tavorin::graph {
 

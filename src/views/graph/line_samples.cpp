@@ -1,8 +1,8 @@
-#include "views/line_samples.h"
+#include "views/graph/line_samples.h"
 
-#include "views/column_reduction.h"
-#include "views/graph_style.h"
-#include "views/sample_search.h"
+#include "views/graph/column_reduction.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/sample_search.h"
 
 #include <algorithm>
 #include <cmath>

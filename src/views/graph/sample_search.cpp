@@ -1,4 +1,4 @@
-#include "views/sample_search.h"
+#include "views/graph/sample_search.h"
 
 #include <algorithm>
 #include <cmath>

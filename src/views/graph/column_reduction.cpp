@@ -1,4 +1,4 @@
-#include "views/column_reduction.h"
+#include "views/graph/column_reduction.h"
 
 #include <algorithm>
 

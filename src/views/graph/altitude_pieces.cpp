@@ -1,6 +1,6 @@
-#include "views/altitude_pieces.h"
+#include "views/graph/altitude_pieces.h"
 
-#include "views/graph_style.h"
+#include "views/graph/graph_style.h"
 
 #include <cmath>
 #include <optional>

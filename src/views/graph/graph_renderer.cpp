@@ -1,10 +1,10 @@
-#include "views/graph_renderer.h"
+#include "views/graph/graph_renderer.h"
 
-#include "views/altitude_pieces.h"
-#include "views/dashed_polyline.h"
-#include "views/graph_labels.h"
-#include "views/graph_style.h"
-#include "views/line_samples.h"
+#include "views/graph/altitude_pieces.h"
+#include "views/graph/dashed_polyline.h"
+#include "views/graph/graph_labels.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/line_samples.h"
 
 #include <QColor>
 #include <QPainter>

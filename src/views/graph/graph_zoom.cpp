@@ -1,6 +1,6 @@
-#include "views/graph_zoom.h"
+#include "views/graph/graph_zoom.h"
 
-#include "views/graph_style.h"
+#include "views/graph/graph_style.h"
 
 #include <algorithm>
 #include <cmath>

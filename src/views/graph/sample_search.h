@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/graph_mapping.h"
+#include "views/graph/graph_mapping.h"
 
 #include <QList>
 #include <optional>

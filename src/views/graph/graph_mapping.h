@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/graph_style.h"
+#include "views/graph/graph_style.h"
 
 #include <QLineF>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "views/graph_zoom.h"
+#include "views/graph/graph_zoom.h"
 
 #include <QtTest>
 

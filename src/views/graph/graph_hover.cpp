@@ -1,8 +1,8 @@
-#include "views/graph_hover.h"
+#include "views/graph/graph_hover.h"
 
 #include "common/text_format.h"
-#include "views/graph_style.h"
-#include "views/sample_search.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/sample_search.h"
 
 #include <QColor>
 #include <QPainter>

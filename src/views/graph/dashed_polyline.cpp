@@ -1,4 +1,4 @@
-#include "views/dashed_polyline.h"
+#include "views/graph/dashed_polyline.h"
 
 #include <QLineF>
 #include <algorithm>

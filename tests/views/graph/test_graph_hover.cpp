@@ -1,5 +1,5 @@
 #include "flight/flight_phases.h"
-#include "views/graph_hover.h"
+#include "views/graph/graph_hover.h"
 
 #include <QtTest>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "views/graph_labels.h"
-#include "views/graph_mapping.h"
-#include "views/graph_style.h"
+#include "views/graph/graph_labels.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_style.h"
 
 #include <QtTest>
 #include <cmath>
