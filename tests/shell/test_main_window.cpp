@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "support/dump_builder.h"
@@ -185,7 +185,7 @@ private slots:
 
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
         QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
         QCOMPARE(window.graph_widget->altitudes().at(10),
@@ -205,11 +205,11 @@ private slots:
         window.tab_widget->setCurrentIndex(0);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTableWidget *table = window.flight_table->records_table;
+        QTableView *table = window.flight_table->records_table;
         const QImage picture = table->viewport()->grab().toImage();
         for (int row = 0; row < 2; ++row) {
             // The far right of a cell holds no text: only the row's background.
-            const QRect cell = table->visualItemRect(table->item(row, 3));
+            const QRect cell = table->visualRect(table->model()->index(row, 3));
             const QColor background = picture.pixelColor(cell.right() - 3, cell.center().y());
             QVERIFY2(background.lightness() < 80, qPrintable(background.name()));
         }
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }
 
     void unreadable_path_logs_the_system_message()
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(window.log_text->toPlainText(),
                  QStringLiteral(">>> HATA: No such file or directory"));
         QCOMPARE(window.graph_widget->times().size(), 58);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }
 
     void load_button_asks_for_a_file_in_the_data_folder()
