@@ -1,8 +1,8 @@
 #include "views/flight_data_table.h"
 
 #include "common/text_format.h"
-#include "flight/eeprom_parser.h"
-#include "flight/flight_phases.h"
+#include "flight/flight_report.h"
+#include "flight/phase_queries.h"
 #include "views/flight_records_model.h"
 #include "views/records_table_view.h"
 #include "views/user_dialogs.h"
@@ -45,11 +45,6 @@ void set_verdict(QLabel *label, const QString &text, const char *colour)
     label->setText(text);
     label->setStyleSheet(
         QString::fromStdString(fmt::format("font-size: 14px; padding: 8px; color: {};", colour)));
-}
-
-double apogee_pressure_hpa(const FlightHeader &header)
-{
-    return header.baseline_pressure() - header.max_altitude_m() * 0.12;
 }
 
 } // namespace
@@ -187,7 +182,7 @@ void FlightDataTable::update_header_display()
     header_labels.value(QStringLiteral("duration"))
         ->setText(format_text("{} sn", header_->duration_s));
     header_labels.value(QStringLiteral("apogee_pressure"))
-        ->setText(format_text("{:.1f} hPa", apogee_pressure_hpa(*header_)));
+        ->setText(format_text("{:.1f} hPa", header_->apogee_pressure_hpa()));
     header_labels.value(QStringLiteral("peak_altitude"))
         ->setText(format_text("{:.2f} m", max_altitude_m));
 }
@@ -196,9 +191,7 @@ void FlightDataTable::update_status_display()
 {
     if (records_.isEmpty()) {
         set_verdict(apogee_status_label, NO_APOGEE, NO_RECORDS_COLOUR);
-    } else if (std::any_of(records_.cbegin(), records_.cend(), [](const FlightRecord &record) {
-                   return record.phase == FlightPhases::APOGEE;
-               })) {
+    } else if (has_apogee_sample(records_)) {
         set_verdict(apogee_status_label, QStringLiteral("✅ Apogee Onaylandı"), APOGEE_COLOUR);
     } else {
         set_verdict(apogee_status_label, NO_APOGEE, NO_APOGEE_COLOUR);
@@ -276,11 +269,7 @@ void FlightDataTable::export_to_txt()
         return;
 
     try {
-        // A writer of its own: the window's decoder keeps its last decode untouched.
-        EEPROMParser writer(0);
-        writer.header = header_;
-        writer.records = records_;
-        if (writer.export_to_text(path)) {
+        if (export_flight_report(Flight{*header_, records_}, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));

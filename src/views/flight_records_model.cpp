@@ -1,6 +1,5 @@
 #include "views/flight_records_model.h"
 
-#include "flight/flight_phases.h"
 #include "flight/record_text.h"
 #include "views/separating_decimals.h"
 
@@ -65,12 +64,8 @@ Qt::ItemFlags FlightRecordsModel::flags(const QModelIndex &index) const
 
 QString FlightRecordsModel::cell_text(const FlightRecord &record, int column) const
 {
-    if (column == PHASE_COLUMN) {
-        auto found = phase_names_.constFind(record.phase);
-        if (found == phase_names_.constEnd())
-            found = phase_names_.insert(record.phase, FlightPhases::get_phase_name(record.phase));
-        return *found;
-    }
+    if (column == PHASE_COLUMN)
+        return phase_names_.name(record.phase);
     fmt::memory_buffer text;
     if (column == TIME_COLUMN) {
         if (time_decimals_ == BASE_TIME_DECIMALS)

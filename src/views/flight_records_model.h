@@ -1,9 +1,9 @@
 #pragma once
 
 #include "flight/flight_record.h"
+#include "flight/phase_name_cache.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,7 +40,7 @@ private:
 
     QList<FlightRecord> records_;
     int time_decimals_ = 2;
-    mutable QHash<int, QString> phase_names_; // one shared text per phase code
+    mutable PhaseNameCache phase_names_; // one shared text per phase code
 };
 
 } // namespace tavorin

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flight/dump_bytes.h"
 #include "flight/flight_record.h"
+#include "flight/internal/dump_bytes.h"
 
 #include <QtGlobal>
 #include <cstddef>

@@ -1,9 +1,12 @@
+#include "flight/profile_synthesizer.h"
+
 #include "common/console.h"
-#include "flight/eeprom_parser.h"
+#include "flight/flight_phases.h"
 #include "flight/truncate_to_int32.h"
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 
 namespace tavorin {
 namespace {
@@ -68,7 +71,7 @@ int arduino_profile_duration_s(double apogee_m)
 
 } // namespace
 
-QList<FlightRecord> EEPROMParser::_create_minimal_flight_data(const FlightHeader &flight_header)
+QList<FlightRecord> ProfileSynthesizer::minimal_flight_data(const FlightHeader &flight_header)
 {
     double max_altitude_m = flight_header.max_altitude_m();
     double duration_s = flight_header.duration_s;
@@ -99,8 +102,8 @@ QList<FlightRecord> EEPROMParser::_create_minimal_flight_data(const FlightHeader
     return profile;
 }
 
-QList<FlightRecord> EEPROMParser::_create_arduino_flight_profile(FlightHeader &flight_header,
-                                                                 int apogee_meters)
+QList<FlightRecord> ProfileSynthesizer::arduino_flight_profile(FlightHeader &flight_header,
+                                                               int apogee_meters)
 {
     const double apogee_m = apogee_meters;
     const int duration_s = arduino_profile_duration_s(apogee_m);
@@ -130,6 +133,25 @@ QList<FlightRecord> EEPROMParser::_create_arduino_flight_profile(FlightHeader &f
     console_print(fmt::format("Arduino uçuş profili oluşturuldu: {} kayıt, max {:.1f}m",
                               sample_count, peak_m));
     return profile;
+}
+
+double ProfileSynthesizer::jitter(double low, double high)
+{
+    if (high < low)
+        std::swap(low, high);
+    if (!(low < high))
+        return low; // an empty range (or NaN) gives its bound, drawing nothing
+    return std::uniform_real_distribution<double>(low, high)(engine_);
+}
+
+std::uint32_t jitter_seed_of(QByteArrayView dump)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : dump) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 } // namespace tavorin
