@@ -13,11 +13,6 @@ DumpFileRead refused(const QString &reason)
     return {std::nullopt, QStringLiteral(">>> HATA: ") + reason};
 }
 
-QString size_text(qint64 bytes)
-{
-    return format_text("{:.1f} MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-}
-
 } // namespace
 
 DumpFileRead read_dump_file(const QString &path, qint64 max_bytes)
@@ -31,8 +26,8 @@ DumpFileRead read_dump_file(const QString &path, qint64 max_bytes)
             return refused(
                 format_text("Seçilen yol normal bir dosya değil (aygıt ya da FIFO): {}", path));
         if (info.size() > max_bytes)
-            return refused(format_text("Dosya çok büyük ({}; en fazla {}): {}",
-                                       size_text(info.size()), size_text(max_bytes), path));
+            return refused(format_text("Dosya çok büyük ({} bayt; en fazla {} bayt): {}",
+                                       info.size(), max_bytes, path));
     }
 
     QFile file(path);
