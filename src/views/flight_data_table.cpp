@@ -1,15 +1,15 @@
 #include "views/flight_data_table.h"
 
 #include "common/text_format.h"
-#include "flight/eeprom_parser.h"
-#include "flight/flight_phases.h"
+#include "flight/flight_report.h"
+#include "flight/phase_name_cache.h"
+#include "flight/phase_queries.h"
 #include "flight/record_text.h"
 #include "views/user_dialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -52,11 +52,6 @@ void set_verdict(QLabel *label, const QString &text, const char *colour)
         QString::fromStdString(fmt::format("font-size: 14px; padding: 8px; color: {};", colour)));
 }
 
-double apogee_pressure_hpa(const FlightHeader &header)
-{
-    return header.baseline_pressure() - header.max_altitude_m() * 0.12;
-}
-
 // Formats cell texts into one reused buffer; they are ASCII, so Latin-1 conversion is exact.
 class CellText {
 public:
@@ -69,17 +64,11 @@ public:
         return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
     }
     // Shared copies of one name per phase code.
-    QString phase_name(int phase)
-    {
-        auto found = names_.constFind(phase);
-        if (found == names_.constEnd())
-            found = names_.insert(phase, FlightPhases::get_phase_name(phase));
-        return *found;
-    }
+    QString phase_name(int phase) { return names_.name(phase); }
 
 private:
     fmt::memory_buffer buffer_;
-    QHash<int, QString> names_;
+    PhaseNameCache names_;
 };
 
 // Repaints once after a bulk change instead of once per cell.
@@ -246,7 +235,7 @@ void FlightDataTable::update_header_display()
     header_labels.value(QStringLiteral("duration"))
         ->setText(format_text("{} sn", header_->duration_s));
     header_labels.value(QStringLiteral("apogee_pressure"))
-        ->setText(format_text("{:.1f} hPa", apogee_pressure_hpa(*header_)));
+        ->setText(format_text("{:.1f} hPa", header_->apogee_pressure_hpa()));
     header_labels.value(QStringLiteral("peak_altitude"))
         ->setText(format_text("{:.2f} m", max_altitude_m));
 }
@@ -255,9 +244,7 @@ void FlightDataTable::update_status_display()
 {
     if (records_.isEmpty()) {
         set_verdict(apogee_status_label, NO_APOGEE, NO_RECORDS_COLOUR);
-    } else if (std::any_of(records_.cbegin(), records_.cend(), [](const FlightRecord &record) {
-                   return record.phase == FlightPhases::APOGEE;
-               })) {
+    } else if (has_apogee_sample(records_)) {
         set_verdict(apogee_status_label, QStringLiteral("✅ Apogee Onaylandı"), APOGEE_COLOUR);
     } else {
         set_verdict(apogee_status_label, NO_APOGEE, NO_APOGEE_COLOUR);
@@ -364,11 +351,7 @@ void FlightDataTable::export_to_txt()
         return;
 
     try {
-        // A writer of its own: the window's decoder keeps its last decode untouched.
-        EEPROMParser writer(0);
-        writer.header = header_;
-        writer.records = records_;
-        if (writer.export_to_text(path)) {
+        if (export_flight_report(Flight{*header_, records_}, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));
