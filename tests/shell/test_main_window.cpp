@@ -229,13 +229,18 @@ private slots:
     void undecodable_dumps_only_warn_data()
     {
         QTest::addColumn<QByteArray>("dump");
-        QTest::newRow("erased eeprom") << QByteArray(256, '\xff');
-        QTest::newRow("too short") << QByteArray(3, '\x01');
-        QTest::newRow("header without records") << header_without_records();
+        QTest::addColumn<QString>("expected_log"); // the warning, then the decoder's reason
+        const QString warning = QStringLiteral(">>> UYARI: Veri çözülemedi.");
+        QTest::newRow("erased eeprom")
+            << QByteArray(256, '\xff') << warning + "\nEEPROM tamamen temizlenmiş - veri yok";
+        QTest::newRow("too short") << QByteArray(3, '\x01') << warning; // the decoder says nothing
+        QTest::newRow("header without records")
+            << header_without_records() << warning + "\nToplam 0 geçerli kayıt parse edildi";
     }
     void undecodable_dumps_only_warn()
     {
         QFETCH(QByteArray, dump);
+        QFETCH(QString, expected_log);
         WindowFixture fixture;
         const QString good =
             fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
@@ -246,7 +251,7 @@ private slots:
 
         window.process_file(bad);
 
-        QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(window.log_text->toPlainText(), expected_log);
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);

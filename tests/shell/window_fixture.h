@@ -9,11 +9,21 @@
 #include <memory>
 #include <optional>
 
+#include "session/serial_port_source.h"
 #include "shell/main_window.h"
-#include "shell/serial_port_source.h"
 #include "support/fake_dialogs.h"
 
 namespace tavorin::test {
+
+// The serial ports that a test scripts: whatever `ports` holds at each listing.
+class ScriptedPorts final : public SerialPortSource {
+public:
+    explicit ScriptedPorts(const std::optional<QStringList> &ports) : ports_(ports) {}
+    std::optional<QStringList> list_ports() override { return ports_; }
+
+private:
+    const std::optional<QStringList> &ports_;
+};
 
 // A main window on a data folder of its own, with scripted serial ports and dialogs.
 class WindowFixture {
@@ -21,12 +31,10 @@ public:
     WindowFixture() : previous_xdg_(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", root_.path().toUtf8());
-        previous_ports_ = set_serial_port_source([this] { return ports; });
     }
     ~WindowFixture()
     {
         window.reset();
-        set_serial_port_source(previous_ports_);
         qputenv("XDG_DATA_HOME", previous_xdg_);
     }
     WindowFixture(const WindowFixture &) = delete;
@@ -52,6 +60,7 @@ public:
         QFile file(config_path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    QString root_path() const { return root_.path(); }
     QString write_file(const QString &name, const QByteArray &bytes) const
     {
         const QString path = QDir(root_.path()).filePath(name);
@@ -63,7 +72,8 @@ public:
 
     MainWindow &open()
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(
+            MainWindowSeams{std::make_unique<ScriptedPorts>(ports), &dialogs});
         return *window;
     }
 
@@ -74,7 +84,6 @@ public:
 private:
     QTemporaryDir root_;
     QByteArray previous_xdg_;
-    SerialPortSource previous_ports_;
 };
 
 } // namespace tavorin::test
