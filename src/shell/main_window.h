@@ -92,7 +92,8 @@ private:
     void show_flight(const QByteArray &dump);
     void stop_worker();
 
-    bool reading = false; // busy state: from the worker's start until its final signal
+    bool reading = false;    // busy state: from the worker's start until its final signal
+    QString settings_notice; // load_config's line for the log, shown once the log exists
 };
 
 } // namespace tavorin
