@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "common/broken_settings.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
@@ -104,6 +105,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
                                "veriler kaydedilemez)",
                                QDir::toNativeSeparators(app_data_dir)));
+    if (!settings_notice.isEmpty())
+        append_log(settings_notice);
     setup_timers();
     refresh_ports_smart();
 }
@@ -116,12 +119,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::load_config()
 {
-    config = load_settings(config_file, default_config);
+    SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
+    config = std::move(loaded.settings);
+    settings_notice = loaded.notice;
 }
 
 void MainWindow::save_config()
 {
-    config["com_port"] = com_combo->currentText().toStdString();
+    // With no port of the system current (none plugged in, or the user's gone) the saved port
+    // stays, so that it is reselected when it comes back.
+    if (com_combo->currentIndex() >= 0)
+        config["com_port"] = com_combo->currentText().toStdString();
     save_settings(config_file, config);
 }
 
