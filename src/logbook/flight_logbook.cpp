@@ -232,7 +232,12 @@ RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByte
 
 std::optional<QList<FlightEntry>> FlightLogbook::flights(QString *error)
 {
-    return select_flight_rows(*connection_, error);
+    return select_flight_rows(*connection_, FlightRows::Whole, error);
+}
+
+std::optional<QList<FlightEntry>> FlightLogbook::listed_flights(QString *error)
+{
+    return select_flight_rows(*connection_, FlightRows::Listed, error);
 }
 
 std::optional<QString> FlightLogbook::set_own_fields(std::int64_t id, const OwnFields &own)

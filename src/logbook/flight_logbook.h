@@ -57,8 +57,10 @@ public:
     RecordOutcome record_flight(const QString &dump_path, const QByteArray &dump,
                                 const FlightHeader &header, const QList<FlightRecord> &records);
 
-    // Every flight, newest first; none (with `error` set) on failure.
+    // Every flight, in row order (the list sorts); none (with `error` set) on failure.
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);
+    // The same with only what the list shows and searches: hash and header values stay empty.
+    std::optional<QList<FlightEntry>> listed_flights(QString *error = nullptr);
     // The error text on failure.
     std::optional<QString> set_own_fields(std::int64_t id, const OwnFields &own);
     // Removes a flight's row; its dump stays where it is.

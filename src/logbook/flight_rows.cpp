@@ -11,40 +11,57 @@ namespace {
 const QString ARDUINO_SUMMARY_KEY = QStringLiteral("arduino_summary");
 const QString STANDARD_KEY = QStringLiteral("standard");
 
-const QString SELECT_COLUMNS = QStringLiteral(
+const QString WHOLE_COLUMNS = QStringLiteral(
     "id, dump_sha256, dump_path, recorded_at_ms, layout, header_magic, baseline_x10, phases,"
     " max_alt_cm, duration_s, record_count, velocity_apogee_cm, altitude_apogee_cm,"
     " sample_count, records_synthesized, max_altitude_m, max_velocity_ms, flight_time_s,"
     " rocket, motor, place, notes");
+// What the list shows and searches; every value read costs, and 10,000 rows are read at once.
+const QString LISTED_COLUMNS = QStringLiteral(
+    "id, dump_path, recorded_at_ms, layout, sample_count, records_synthesized, max_altitude_m,"
+    " max_velocity_ms, flight_time_s, rocket, motor, place, notes");
 
-FlightEntry entry_from(const QSqlQuery &query)
+class RowReader {
+public:
+    explicit RowReader(const QSqlQuery &query) : query_(query) {}
+    QVariant next() { return query_.value(column_++); }
+
+private:
+    const QSqlQuery &query_;
+    int column_ = 0;
+};
+
+FlightEntry entry_from(const QSqlQuery &query, FlightRows rows)
 {
     FlightEntry entry;
-    int column = 0;
-    const auto next = [&]() { return query.value(column++); };
-    entry.id = next().toLongLong();
-    entry.dump_sha256 = next().toString();
-    entry.dump_path = next().toString();
-    entry.recorded_at_ms = next().toLongLong();
-    entry.layout = next().toString() == ARDUINO_SUMMARY_KEY ? DumpLayout::ArduinoSummary
-                                                            : DumpLayout::Standard;
-    entry.header.magic = static_cast<std::uint32_t>(next().toLongLong());
-    entry.header.baseline_x10 = next().toInt();
-    entry.header.phases = next().toInt();
-    entry.header.max_alt_cm = next().toInt();
-    entry.header.duration_s = next().toInt();
-    entry.header.record_count = next().toInt();
-    entry.header.velocity_apogee_cm = next().toInt();
-    entry.header.altitude_apogee_cm = next().toInt();
-    entry.sample_count = next().toInt();
-    entry.records_synthesized = next().toInt() != 0;
-    entry.max_altitude_m = next().toDouble();
-    entry.max_velocity_ms = next().toDouble();
-    entry.flight_time_s = next().toDouble();
-    entry.own.rocket = next().toString();
-    entry.own.motor = next().toString();
-    entry.own.place = next().toString();
-    entry.own.notes = next().toString();
+    RowReader row(query);
+    const bool whole = rows == FlightRows::Whole;
+    entry.id = row.next().toLongLong();
+    if (whole)
+        entry.dump_sha256 = row.next().toString();
+    entry.dump_path = row.next().toString();
+    entry.recorded_at_ms = row.next().toLongLong();
+    entry.layout = row.next().toString() == ARDUINO_SUMMARY_KEY ? DumpLayout::ArduinoSummary
+                                                                : DumpLayout::Standard;
+    if (whole) {
+        entry.header.magic = static_cast<std::uint32_t>(row.next().toLongLong());
+        entry.header.baseline_x10 = row.next().toInt();
+        entry.header.phases = row.next().toInt();
+        entry.header.max_alt_cm = row.next().toInt();
+        entry.header.duration_s = row.next().toInt();
+        entry.header.record_count = row.next().toInt();
+        entry.header.velocity_apogee_cm = row.next().toInt();
+        entry.header.altitude_apogee_cm = row.next().toInt();
+    }
+    entry.sample_count = row.next().toInt();
+    entry.records_synthesized = row.next().toInt() != 0;
+    entry.max_altitude_m = row.next().toDouble();
+    entry.max_velocity_ms = row.next().toDouble();
+    entry.flight_time_s = row.next().toDouble();
+    entry.own.rocket = row.next().toString();
+    entry.own.motor = row.next().toString();
+    entry.own.place = row.next().toString();
+    entry.own.notes = row.next().toString();
     return entry;
 }
 
@@ -122,19 +139,20 @@ std::optional<DumpRow> find_dump_row(LogbookConnection &connection, const QStrin
     return DumpRow{query.value(0).toLongLong(), query.value(1).toString()};
 }
 
-std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, QString *error)
+std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, FlightRows rows,
+                                                     QString *error)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM flights ORDER BY recorded_at_ms DESC, id DESC")
-                        .arg(SELECT_COLUMNS))) {
+    const QString &columns = rows == FlightRows::Whole ? WHOLE_COLUMNS : LISTED_COLUMNS;
+    if (!query.exec(QStringLiteral("SELECT %1 FROM flights").arg(columns))) {
         if (error)
             *error = query_error(query);
         return std::nullopt;
     }
     QList<FlightEntry> entries;
     while (query.next())
-        entries.append(entry_from(query));
+        entries.append(entry_from(query, rows));
     return entries;
 }
 

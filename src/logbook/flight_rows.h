@@ -29,8 +29,12 @@ struct DumpRow {
 std::optional<DumpRow> find_dump_row(LogbookConnection &connection, const QString &sha256,
                                      QString *error);
 
-// Every flight, newest first; none (with `error` set) when the table cannot be read.
-std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, QString *error);
+// Which fields a read fills: all, or what the list shows and searches (no hash, no header).
+enum class FlightRows { Whole, Listed };
+
+// Every flight, in row order; none (with `error` set) when the table cannot be read.
+std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, FlightRows rows,
+                                                     QString *error);
 
 std::optional<QString> update_own_fields_row(LogbookConnection &connection, std::int64_t id,
                                              const OwnFields &own);

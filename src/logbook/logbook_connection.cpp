@@ -42,8 +42,13 @@ LogbookConnection::LogbookConnection(const QString &file_path, ConnectionMode mo
     if (mode == ConnectionMode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     database_.setConnectOptions(options);
-    if (!database_.open())
+    if (!database_.open()) {
         open_error_ = database_.lastError().text();
+        return;
+    }
+    // The whole list is read at once: pages mapped rather than copied, and kept in memory.
+    execute(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    execute(QStringLiteral("PRAGMA cache_size = -32768"));
 }
 
 LogbookConnection::~LogbookConnection()

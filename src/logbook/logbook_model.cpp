@@ -58,7 +58,7 @@ LogbookModel::LogbookModel(FlightLogbook &logbook, QObject *parent)
 bool LogbookModel::reload()
 {
     QString error;
-    std::optional<QList<FlightEntry>> flights = logbook_.flights(&error);
+    std::optional<QList<FlightEntry>> flights = logbook_.listed_flights(&error);
     if (!flights) {
         emit failure(QStringLiteral("Uçuş defteri okunamadı: %1").arg(error));
         return false;

@@ -299,10 +299,10 @@ void TestLogbookStorage::a_lost_database_is_rebuilt_from_the_dumps()
         paths.append(flight.dump_path);
         QCOMPARE(flight.own.rocket, QString(""));
     }
-    QVERIFY(paths.contains(read_dump));
-    const FlightEntry oldest = flights.last();
-    QCOMPARE(oldest.dump_path, read_dump);
-    QCOMPARE(oldest.recorded_at_ms, QDateTime(QDate(2025, 1, 1), QTime(12, 0)).toMSecsSinceEpoch());
+    const qsizetype read_row = paths.indexOf(read_dump);
+    QVERIFY(read_row >= 0);
+    QCOMPARE(flights.at(read_row).recorded_at_ms,
+             QDateTime(QDate(2025, 1, 1), QTime(12, 0)).toMSecsSinceEpoch());
     QVERIFY(!paths.contains(data_dir.filePath("other.bin")));
 }
 
