@@ -92,8 +92,9 @@ MainWindow::MainWindow()
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
-    hw_manager = std::make_unique<HardwareManager>(config, QCoreApplication::applicationDirPath(),
-                                                   resource_base_dir());
+    hw_manager = std::make_unique<HardwareManager>(
+        config, QCoreApplication::applicationDirPath(), resource_base_dir(),
+        HardwareManager::default_system_conf_paths(), app_data_dir);
     last_known_ports.clear();
     setup_ui();
     setup_timers();
