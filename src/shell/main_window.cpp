@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "build_version.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
@@ -202,6 +203,7 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     texts->addWidget(link);
     auto *title = new QLabel(QStringLiteral("Tavorin Flight Console"), banner);
     title->setObjectName(QStringLiteral("bannerTitle"));
+    title->setToolTip(QStringLiteral("Sürüm " TAVORIN_VERSION));
     texts->addWidget(title);
     auto *subtitle =
         new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);

@@ -7,6 +7,9 @@
 
 #include <QList>
 #include <QPair>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <iterator>
 
 namespace tavorin::tool {
@@ -17,17 +20,29 @@ using Json = nlohmann::ordered_json;
 // Pascal from the header's tenths of a hectopascal: exact.
 constexpr double PA_PER_TENTH_HPA = 10.0;
 
-// (phase code, sample count) in order of first appearance.
+// (phase code, sample count) in order of first appearance. The eight known codes are counted
+// in place; a long flight has hundreds of thousands of samples.
 QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
 {
+    constexpr int KNOWN_CODES = FlightPhases::LANDED + 1;
+    std::array<qsizetype, KNOWN_CODES> entry_of_code;
+    entry_of_code.fill(-1);
     QList<QPair<int, qsizetype>> counts;
     for (const FlightRecord &record : records) {
-        auto found = std::find_if(counts.begin(), counts.end(),
-                                  [&](const auto &entry) { return entry.first == record.phase; });
-        if (found == counts.end())
-            counts.append({record.phase, 1});
-        else
-            ++found->second;
+        const bool known = record.phase >= 0 && record.phase < KNOWN_CODES;
+        qsizetype entry = known ? entry_of_code[size_t(record.phase)] : -1;
+        if (!known) {
+            const auto found = std::find_if(counts.cbegin(), counts.cend(),
+                                            [&](const auto &e) { return e.first == record.phase; });
+            entry = found == counts.cend() ? -1 : found - counts.cbegin();
+        }
+        if (entry < 0) {
+            entry = counts.size();
+            counts.append({record.phase, 0});
+            if (known)
+                entry_of_code[size_t(record.phase)] = entry;
+        }
+        ++counts[entry].second;
     }
     return counts;
 }
