@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "build_version.h"
 #include "common/broken_settings.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
@@ -83,8 +84,9 @@ MainWindow::MainWindow(MainWindowSeams seams)
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
-    hw_manager = std::make_unique<HardwareManager>(config, QCoreApplication::applicationDirPath(),
-                                                   resource_base_dir());
+    hw_manager = std::make_unique<HardwareManager>(
+        config, QCoreApplication::applicationDirPath(), resource_base_dir(),
+        HardwareManager::default_system_conf_paths(), app_data_dir);
     read_session = new ReadSession(app_data_dir,
                                    {[this](const QString &dump_path) {
                                         config["last_dump_file"] = dump_path.toStdString();
@@ -217,6 +219,7 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     texts->addWidget(link);
     auto *title = new QLabel(QStringLiteral("Tavorin Flight Console"), banner);
     title->setObjectName(QStringLiteral("bannerTitle"));
+    title->setToolTip(QStringLiteral("Sürüm " TAVORIN_VERSION));
     texts->addWidget(title);
     auto *subtitle =
         new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);
