@@ -1,23 +1,27 @@
 #include "shell/serial_port_source.h"
 
+#ifdef Q_OS_WIN
+#include "device/registry_serial_ports.h"
+#else
 #include <QSerialPortInfo>
+#endif
 
 #include <utility>
 
 namespace tavorin {
 namespace {
 
+// Windows builds carry no QtSerialPort: the COM names come straight from the registry.
 std::optional<QStringList> system_serial_ports()
 {
-    QStringList names;
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
 #ifdef Q_OS_WIN
-        names.append(port.portName());
+    return registry_serial_ports();
 #else
+    QStringList names;
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
         names.append(port.systemLocation());
-#endif
-    }
     return names;
+#endif
 }
 
 SerialPortSource &current_source()
