@@ -1,7 +1,7 @@
 #include "common/console.h"
 #include "flight/eeprom_parser.h"
 #include "flight/internal/dump_bytes.h"
-#include "flight/saturating_cast.h"
+#include "flight/truncate_to_int32.h"
 
 #include <fmt/format.h>
 

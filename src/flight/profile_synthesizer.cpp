@@ -2,7 +2,7 @@
 
 #include "common/console.h"
 #include "flight/flight_phases.h"
-#include "flight/saturating_cast.h"
+#include "flight/truncate_to_int32.h"
 
 #include <algorithm>
 #include <fmt/format.h>
