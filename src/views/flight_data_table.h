@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/flight.h"
 #include "flight/flight_header.h"
 #include "flight/flight_record.h"
 
@@ -34,6 +35,9 @@ public:
                           const std::optional<QString> &loaded_at = std::nullopt);
     void load_flight_data(const FlightHeader &header, const QList<FlightRecord> &records,
                           const QDateTime &loaded_at);
+    // A flight that may have been synthesised: format_info_label then says so.
+    void load_flight_data(const Flight &flight,
+                          const std::optional<QString> &loaded_at = std::nullopt);
 
     // The five updates of a load, in the order a load runs them.
     void update_header_display();
@@ -49,6 +53,7 @@ public:
     const std::optional<FlightHeader> &header() const { return header_; }
     const QList<FlightRecord> &records() const { return records_; }
     const std::optional<LoadTime> &loaded_at() const { return loaded_at_; }
+    bool records_synthesized() const { return records_synthesized_; }
 
     // Parts, created by setup_ui and owned by the panel.
     QMap<QString, QLabel *> header_labels; // baseline_pressure, max_altitude, duration,
@@ -65,13 +70,14 @@ private:
     void setup_ui();
     QWidget *create_info_panel();
     void load(const FlightHeader &header, const QList<FlightRecord> &records,
-              std::optional<LoadTime> loaded_at);
+              std::optional<LoadTime> loaded_at, bool records_synthesized = false);
     QString load_time_text() const;
 
     std::optional<FlightHeader> header_;
     QList<FlightRecord> records_; // shared with records_model_, not copied
     FlightRecordsModel *records_model_ = nullptr;
     std::optional<LoadTime> loaded_at_;
+    bool records_synthesized_ = false;
 };
 
 } // namespace tavorin
