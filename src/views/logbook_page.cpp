@@ -17,8 +17,9 @@
 
 namespace tavorin {
 
-LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, QWidget *parent)
-    : QWidget(parent), model_(model), columns_(columns)
+LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, UserDialogs *dialogs,
+                         QWidget *parent)
+    : QWidget(parent), model_(model), columns_(columns), dialogs_(dialogs)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
@@ -62,6 +63,11 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, QWi
 
     layout->addWidget(build_editor());
     show_selected_flight();
+}
+
+UserDialogs &LogbookPage::dialogs() const
+{
+    return dialogs_ ? *dialogs_ : user_dialogs();
 }
 
 QWidget *LogbookPage::build_editor()
@@ -130,18 +136,18 @@ void LogbookPage::remove_selected_flight()
     const int row = selected_row();
     if (row < 0)
         return;
-    if (!user_dialogs().ask_question(this, QStringLiteral("Defterden çıkar"),
-                                     QStringLiteral("Seçili uçuş defterden çıkarılsın mı?\n\n"
-                                                    "Döküm dosyası silinmez.")))
+    if (!dialogs().ask_question(this, QStringLiteral("Defterden çıkar"),
+                                QStringLiteral("Seçili uçuş defterden çıkarılsın mı?\n\n"
+                                               "Döküm dosyası silinmez.")))
         return;
     model_->removeRows(row, 1);
 }
 
 void LogbookPage::export_list()
 {
-    const QString path = user_dialogs().save_file_name(this, QStringLiteral("CSV Olarak Kaydet"),
-                                                       QStringLiteral("ucus_defteri.csv"),
-                                                       QStringLiteral("CSV (*.csv)"));
+    const QString path =
+        dialogs().save_file_name(this, QStringLiteral("CSV Olarak Kaydet"),
+                                 QStringLiteral("ucus_defteri.csv"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty())
         emit export_requested(path);
 }

@@ -11,6 +11,8 @@ class QTableView;
 
 namespace tavorin {
 
+class UserDialogs;
+
 // The page "Uçuş Defteri": a sortable list of past flights over any table model, a search
 // field, an editor of the selected flight's own fields and the list's actions. It knows no
 // database: the model stores edits (setData, EditRole) and removals (removeRows); opening a
@@ -27,7 +29,9 @@ public:
         int notes = 0;
     };
 
-    LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, QWidget *parent = nullptr);
+    // `dialogs` (not owned) asks the questions; none means the dialogs in force (user_dialogs()).
+    LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, UserDialogs *dialogs = nullptr,
+                QWidget *parent = nullptr);
 
     // The row of the selected flight, or -1.
     int selected_row() const;
@@ -61,8 +65,11 @@ private:
     void remove_selected_flight();
     void export_list();
 
+    UserDialogs &dialogs() const;
+
     QAbstractItemModel *model_;
     OwnFieldColumns columns_;
+    UserDialogs *dialogs_;
     QWidget *editor_ = nullptr;
     QPersistentModelIndex edited_row_; // the flight the editor shows
 };
