@@ -14,6 +14,7 @@ packages=(
     g++-mingw-w64-x86-64-posix
     fonts-dejavu-core fonts-noto-color-emoji
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
+    lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin
 )
 
 missing=()
