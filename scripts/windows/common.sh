@@ -96,6 +96,9 @@ start_wine_prefix() {
     # A persistent server keeps the volatile HKLM\HARDWARE entries between Wine programs.
     wineserver -p
     env -u DISPLAY wineboot -i >/dev/null 2>&1
+    # A crashing program ends instead of waiting in Wine's debugger.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+        /t REG_SZ /d "" /f >/dev/null 2>&1
 }
 
 stop_wine_prefix() {

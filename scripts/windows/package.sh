@@ -31,29 +31,30 @@ cp build/windows/src/shell/tavorin-flight-console.exe "$folder/"
 [[ -n "$tool" ]] && cp "$tool" "$folder/"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt_prefix"/plugins/styles/*.dll "$folder/styles/"
-for plugin_folder in sqldrivers; do
-    [[ -d "$qt_prefix/plugins/$plugin_folder" ]] || continue
-    mkdir -p "$folder/$plugin_folder"
-    cp "$qt_prefix"/plugins/$plugin_folder/qsqlite.dll "$folder/$plugin_folder/" 2>/dev/null || true
-done
-
-# Every DLL that the programs and plugins import and that is ours to ship: from the Windows Qt
-# or the mingw runtime (the rest are Windows' own).
+# Every DLL that the given files import and that is ours to ship, from the Windows Qt or the
+# mingw runtime (the rest are Windows' own), and in turn what those import.
 declare -A runtime
 while read -r dll; do runtime[$(basename "$dll")]=$dll; done < <(mingw_runtime_dlls)
 for dll in "$qt_prefix"/bin/*.dll; do runtime[$(basename "$dll")]=$dll; done
-queue=("$folder"/*.exe "$folder"/*/*.dll)
-while ((${#queue[@]} > 0)); do
-    file=${queue[0]}
-    queue=("${queue[@]:1}")
-    while read -r import; do
-        [[ -n "${runtime[$import]:-}" && ! -e "$folder/$import" ]] || continue
-        cp "${runtime[$import]}" "$folder/$import"
-        queue+=("$folder/$import")
-    done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
-done
-# The SQL driver is shipped only with the Qt SQL it plugs into.
-[[ -e "$folder/Qt6Sql.dll" ]] || rm -rf "$folder/sqldrivers"
+copy_imports() {
+    local queue=("$@") file import
+    while ((${#queue[@]} > 0)); do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        while read -r import; do
+            [[ -n "${runtime[$import]:-}" && ! -e "$folder/$import" ]] || continue
+            cp "${runtime[$import]}" "$folder/$import"
+            queue+=("$folder/$import")
+        done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+}
+copy_imports "$folder"/*.exe "$folder"/*/*.dll
+# The SQLite driver only when a program uses Qt SQL (the logbook).
+if [[ -e "$folder/Qt6Sql.dll" ]]; then
+    mkdir -p "$folder/sqldrivers"
+    cp "$qt_prefix/plugins/sqldrivers/qsqlite.dll" "$folder/sqldrivers/"
+    copy_imports "$folder/sqldrivers/qsqlite.dll"
+fi
 
 cp /usr/share/qt6/translations/qtbase_tr.qm "$folder/translations/"
 cp resources/logo.png "$folder/"

@@ -21,6 +21,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 (cd "$work" && cmake -E tar xf "$windows_root/$zip")
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 cp build/windows/tests/e2e/wine_screenshot.exe "$folder/"
@@ -28,14 +29,15 @@ cp build/windows/tests/e2e/wine_screenshot.exe "$folder/"
 start_xvfb 1280x900
 start_wine_prefix "$qt_prefix"
 unset WINEPATH
-# Windows' dialog fonts and the program's "Segoe UI" are not in Wine; DejaVu Sans stands in.
-for family in "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+# Windows' dialog fonts are not in Wine; DejaVu Sans stands in (the helper does the same for
+# "Segoe UI").
+for family in "MS Shell Dlg" "MS Shell Dlg 2"; do
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v "$family" /t REG_SZ /d "DejaVu Sans" /f >/dev/null 2>&1
 done
 mkdir -p docs
 rm -f docs/windows-console.png
-(cd "$folder" && wine explorer /desktop=tavorin,1280x900 wine_screenshot.exe \
+(cd "$folder" && timeout 120 wine explorer /desktop=tavorin,1280x900 wine_screenshot.exe \
     "Z:$windows_root/examples/standard_flight.bin" "Z:$windows_root/docs/windows-console.png")
 [[ -s docs/windows-console.png ]] || { log "no screenshot was written"; exit 1; }
 echo docs/windows-console.png

@@ -31,6 +31,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1) || fail "avrdude.exe build"
 bash scripts/windows/build.sh || fail "Windows build"
@@ -60,7 +61,7 @@ for _ in $(seq 100); do [[ -L "$WINEPREFIX/dosdevices/com$com_number" ]] && brea
 wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\TavorinEmulator' /t REG_SZ \
     /d "$port" /f || fail "SERIALCOMM entry"
 
-(cd "$work" && wine "$avrdude_dir/avrdude.exe" -C "Z:$avrdude_dir/avrdude.conf" -p t1616 \
+(cd "$work" && timeout 60 wine "$avrdude_dir/avrdude.exe" -C "Z:$avrdude_dir/avrdude.conf" -p t1616 \
     -c jtag2updi -P "$port" -U eeprom:r:avrdude-dump.bin:r) || fail "avrdude.exe read"
 cmp "$work/avrdude-dump.bin" "$image" || fail "avrdude.exe read other bytes than the EEPROM's"
 
@@ -70,6 +71,6 @@ mkdir -p "$e2e_dir/tools"
 cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$e2e_dir/tools/"
 TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
     WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
-    wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
+    timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
 
 echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port, the console loaded it" >&3

@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Wine has no "Segoe UI"; a sans-serif of its kind stands in, as on a Windows desktop.
+    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"));
     QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
     const QString dump = QString::fromLocal8Bit(argv[1]);
     const QString png = QString::fromLocal8Bit(argv[2]);
