@@ -10,12 +10,22 @@
 #include <memory>
 #include <optional>
 
+#include "session/serial_port_source.h"
 #include "shell/main_window.h"
-#include "shell/serial_port_source.h"
 #include "support/fake_dialogs.h"
 #include "support/settings_map_to_string.h"
 
 namespace tavorin::test {
+
+// The serial ports that a test scripts: whatever `ports` holds at each listing.
+class ScriptedPorts final : public SerialPortSource {
+public:
+    explicit ScriptedPorts(const std::optional<QStringList> &ports) : ports_(ports) {}
+    std::optional<QStringList> list_ports() override { return ports_; }
+
+private:
+    const std::optional<QStringList> &ports_;
+};
 
 // A main window on a data folder of its own, with scripted serial ports and dialogs.
 class WindowFixture {
@@ -30,12 +40,10 @@ public:
 #else
         qputenv("XDG_DATA_HOME", root_.path().toUtf8());
 #endif
-        previous_ports_ = set_serial_port_source([this] { return ports; });
     }
     ~WindowFixture()
     {
         window.reset();
-        set_serial_port_source(previous_ports_);
 #ifdef Q_OS_WIN
         QDir(data_dir()).removeRecursively();
 #else
@@ -73,6 +81,7 @@ public:
         QFile file(config_path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    QString root_path() const { return root_.path(); }
     QString write_file(const QString &name, const QByteArray &bytes) const
     {
         const QString path = QDir(root_.path()).filePath(name);
@@ -84,7 +93,8 @@ public:
 
     MainWindow &open()
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(
+            MainWindowSeams{std::make_unique<ScriptedPorts>(ports), &dialogs});
         return *window;
     }
 
@@ -95,7 +105,6 @@ public:
 private:
     QTemporaryDir root_;
     QByteArray previous_xdg_;
-    SerialPortSource previous_ports_;
 };
 
 } // namespace tavorin::test
