@@ -198,7 +198,7 @@ private slots:
         QTest::newRow("standard flight at 200 Hz")
             << "standard_flight.bin" << QStringList{} << 200.0
             << QByteArray("0.000,0.00,0,1,Yerde");
-        QTest::newRow("standard flight at 3 Hz: nine decimals where fewer are never exact")
+        QTest::newRow("standard flight at 3 Hz: nine decimals where none is exact")
             << "standard_flight.bin" << QStringList{"--rate", "3"} << 3.0
             << QByteArray("0.000000000,0.00,0,1,Yerde");
     }
