@@ -2,7 +2,7 @@
 
 #include "flight/internal/csv_messages.h"
 #include "flight/internal/csv_text.h"
-#include "flight/saturating_cast.h"
+#include "flight/truncate_to_int32.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "tool/graph_picture.h"
 
-#include "views/graph_mapping.h"
-#include "views/graph_renderer.h"
-#include "views/graph_series.h"
-#include "views/graph_style.h"
-#include "views/sample_search.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_renderer.h"
+#include "views/graph/graph_series.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/sample_search.h"
 
 #include <QPainter>
 
