@@ -11,6 +11,7 @@
 #include "shell/app_constants.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
+#include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
@@ -40,7 +41,7 @@
 namespace tavorin {
 namespace {
 
-const QString LOGO_PATH = QStringLiteral("logo.png");
+const QString LOGO_FILE_NAME = QStringLiteral("logo.png");
 
 const QString DOT_DISCONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #ef4444;");
 const QString DOT_CONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #10b981;");
@@ -52,7 +53,7 @@ const QString READ_BUTTON_DISABLED_STYLE =
 // The logo resolves against the resource folder, which needs the application object.
 QString logo_path()
 {
-    return resource_path(LOGO_PATH);
+    return resource_path(LOGO_FILE_NAME);
 }
 
 SettingsMap make_default_config(const QString &data_dir)
@@ -138,7 +139,6 @@ void MainWindow::save_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setMinimumSize(1200, 750);
     setStyleSheet(MODERN_STYLESHEET);
     // Resolved and read once; a missing file leaves both icon and banner picture out.
     const QString logo_file = logo_path();
@@ -187,6 +187,8 @@ void MainWindow::setup_ui()
 
     set_disconnected_state();
     update_tool_status();
+    // Minimum and first size: 1200 × 750, or more where the layout needs it.
+    new WindowSizeFloor(this, QSize(1200, 750));
 }
 
 QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
@@ -229,6 +231,7 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     layout->addStretch();
 
     auto *indicator = new QWidget(banner);
+    indicator->setObjectName(QStringLiteral("connectionIndicator"));
     auto *indicator_layout = new QVBoxLayout(indicator);
     indicator_layout->setSpacing(4);
     conn_dot = new QLabel(QStringLiteral("●"), indicator);

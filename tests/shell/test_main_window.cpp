@@ -66,7 +66,8 @@ private slots:
         MainWindow &window = fixture.open();
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Tavorin Flight Console"));
-        QCOMPARE(window.minimumSize(), QSize(1200, 750));
+        // At least 1200 × 750, more where the layout needs it (test_window_size checks that).
+        QCOMPARE(window.minimumSize(), QSize(1200, 750).expandedTo(window.minimumSizeHint()));
         QVERIFY(window.styleSheet().contains(QStringLiteral("QFrame#bannerCard")));
         verify_disconnected(window);
         QVERIFY(window.progress->isHidden());
