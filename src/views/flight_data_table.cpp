@@ -26,8 +26,9 @@ const QString NO_APOGEE = QStringLiteral("❌ Apogee Tespit Edilemedi");
 const QString NO_RECORDS = QStringLiteral("Kayıt bulunamadı");
 const QString NOT_LOADED = QStringLiteral("Veri yüklenmedi");
 
-// Verdict colours: no records, apogee confirmed, records without an apogee sample.
-constexpr const char *NO_RECORDS_COLOUR = "#800000";
+// Verdict colours: no records, apogee confirmed, records without an apogee sample. Each keeps
+// a contrast of at least 4.5:1 on the theme's #111827 and #1f2937.
+constexpr const char *NO_RECORDS_COLOUR = "#f87171";
 constexpr const char *APOGEE_COLOUR = "#22c55e";
 constexpr const char *NO_APOGEE_COLOUR = "#f97316";
 

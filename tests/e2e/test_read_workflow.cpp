@@ -152,8 +152,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);
-        QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
-        QCOMPARE(lines.last(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QVERIFY(lines.at(lines.size() - 3).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(lines.last(), QStringLiteral("EEPROM tamamen temizlenmiş - veri yok"));
         QVERIFY(fixture.dialogs.messages.isEmpty());
         QCOMPARE(window.tab_widget->currentIndex(), 0);
     }

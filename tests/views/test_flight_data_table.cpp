@@ -28,7 +28,7 @@ namespace {
 
 const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration", "apogee_pressure",
                                  "peak_altitude"};
-const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #800000;";
+const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #f87171;";
 const QString STYLE_APOGEE = "font-size: 14px; padding: 8px; color: #22c55e;";
 const QString STYLE_NO_APOGEE = "font-size: 14px; padding: 8px; color: #f97316;";
 
@@ -105,16 +105,16 @@ void verify_empty_state(const FlightDataTable &panel)
 }
 
 // Pixels of the rendered label that are close to `colour`.
-int pixels_near(QWidget &widget, const QColor &colour)
+int pixels_near(QWidget &widget, const QColor &colour, int tolerance = 24)
 {
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) < 24 &&
-                std::abs(pixel.green() - colour.green()) < 24 &&
-                std::abs(pixel.blue() - colour.blue()) < 24)
+            if (std::abs(pixel.red() - colour.red()) < tolerance &&
+                std::abs(pixel.green() - colour.green()) < tolerance &&
+                std::abs(pixel.blue() - colour.blue()) < tolerance)
                 ++count;
         }
     }
@@ -312,7 +312,7 @@ private slots:
         QTest::addColumn<QColor>("colour");
         using tavorin::test::records_with_phases;
         QTest::newRow("no records") << QList<FlightRecord>() << "❌ Apogee Tespit Edilemedi"
-                                    << STYLE_NO_RECORDS << QColor("#800000");
+                                    << STYLE_NO_RECORDS << QColor("#f87171");
         QTest::newRow("apogee sample") << records_with_phases({2, 3, 4, 5}) << "✅ Apogee Onaylandı"
                                        << STYLE_APOGEE << QColor("#22c55e");
         QTest::newRow("only apogee sample") << records_with_phases({4}) << "✅ Apogee Onaylandı"
@@ -335,9 +335,11 @@ private slots:
         panel.resize(900, 600);
         QVERIFY2(pixels_near(*panel.apogee_status_label, colour) > 10,
                  "the verdict is drawn in its colour");
-        for (const char *other : {"#800000", "#22c55e", "#f97316"}) {
+        // Glyphs are filled with their exact colour; the colour emoji's red edges blend into
+        // shades near the no-records red, so only near-exact pixels count against the others.
+        for (const char *other : {"#f87171", "#22c55e", "#f97316"}) {
             if (QColor(other) != colour)
-                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other)), 0);
+                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other), 3), 0);
         }
     }
 
