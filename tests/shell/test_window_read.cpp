@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QAbstractItemModel>
 #include <QTableView>
 #include <QTextEdit>
 

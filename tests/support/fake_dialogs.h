@@ -58,10 +58,18 @@ public:
     {
         messages.append({parent, kind, title, text});
     }
+    // Answers from `question_answers`; with none queued the user says no.
+    bool ask_question(QWidget *parent, const QString &title, const QString &text) override
+    {
+        asked.append({parent, MessageKind::Information, title, text});
+        return question_answers.isEmpty() ? false : question_answers.dequeue();
+    }
 
     QQueue<QString> answers;
     QList<Question> questions;
     QList<Message> messages;
+    QQueue<bool> question_answers;
+    QList<Message> asked; // yes/no questions put to the user
 
 private:
     void run_while_open()

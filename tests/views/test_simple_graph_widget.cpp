@@ -24,6 +24,9 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
+const QStringList MENU_TEXTS{"Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla", "Olayları göster",
+                             "Karşılaştırmayı kaldır", "CSV olarak dışa aktar"};
+
 // 400 x 300: plot area x 60 .. 330, y 40 .. 260.
 constexpr int W = 400;
 constexpr int H = 300;
@@ -597,9 +600,12 @@ private slots:
             widget.set_data({0, 10}, {0, 5});
         const std::unique_ptr<QMenu> menu = widget.build_context_menu();
         QStringList texts;
-        for (const QAction *action : menu->actions())
-            texts.append(action->text());
-        QCOMPARE(texts, (QStringList{"Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla"}));
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        // The first two entries come first; the later ones are additions after them.
+        QCOMPARE(texts, MENU_TEXTS);
     }
 
     void context_menu_reset_returns_to_the_full_range()
@@ -637,14 +643,16 @@ private slots:
             QWidget *popup = QApplication::activePopupWidget();
             QVERIFY(popup);
             opened_at = popup->pos();
-            for (const QAction *action : popup->actions())
-                texts.append(action->text());
+            for (const QAction *action : popup->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text());
+            }
             popup->close();
         });
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), global);
         QApplication::sendEvent(&widget, &request);
         QCOMPARE(opened_at, global);
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts, MENU_TEXTS);
     }
 
     void export_writes_the_picture_as_png()
