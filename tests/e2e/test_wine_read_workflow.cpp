@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "../shell/window_fixture.h"
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(window.status_bar->currentMessage(),
                  QStringLiteral("Yüklendi: %1 veri noktası").arg(records.size()));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), records.size());
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), records.size());
         QVERIFY(fixture.dialogs.messages.isEmpty());
     }
 };
