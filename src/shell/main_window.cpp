@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "build_version.h"
+#include "common/broken_settings.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
@@ -82,8 +84,9 @@ MainWindow::MainWindow(MainWindowSeams seams)
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
-    hw_manager = std::make_unique<HardwareManager>(config, QCoreApplication::applicationDirPath(),
-                                                   resource_base_dir());
+    hw_manager = std::make_unique<HardwareManager>(
+        config, QCoreApplication::applicationDirPath(), resource_base_dir(),
+        HardwareManager::default_system_conf_paths(), app_data_dir);
     read_session = new ReadSession(app_data_dir,
                                    {[this](const QString &dump_path) {
                                         config["last_dump_file"] = dump_path.toStdString();
@@ -104,6 +107,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
                                "veriler kaydedilemez)",
                                QDir::toNativeSeparators(app_data_dir)));
+    if (!settings_notice.isEmpty())
+        append_log(settings_notice);
     setup_timers();
     refresh_ports_smart();
 }
@@ -116,12 +121,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::load_config()
 {
-    config = load_settings(config_file, default_config);
+    SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
+    config = std::move(loaded.settings);
+    settings_notice = loaded.notice;
 }
 
 void MainWindow::save_config()
 {
-    config["com_port"] = com_combo->currentText().toStdString();
+    // With no port of the system current (none plugged in, or the user's gone) the saved port
+    // stays, so that it is reselected when it comes back.
+    if (com_combo->currentIndex() >= 0)
+        config["com_port"] = com_combo->currentText().toStdString();
     save_settings(config_file, config);
 }
 
@@ -209,6 +219,7 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     texts->addWidget(link);
     auto *title = new QLabel(QStringLiteral("Tavorin Flight Console"), banner);
     title->setObjectName(QStringLiteral("bannerTitle"));
+    title->setToolTip(QStringLiteral("Sürüm " TAVORIN_VERSION));
     texts->addWidget(title);
     auto *subtitle =
         new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);

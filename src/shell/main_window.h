@@ -115,6 +115,7 @@ private:
     UserDialogs *dialogs_;
     std::unique_ptr<PortWatcher> port_watcher_;
     bool data_dir_created_ = true;
+    QString settings_notice; // load_config's line for the log, shown once the log exists
 };
 
 } // namespace tavorin

@@ -2,20 +2,17 @@
 
 #include "common/text_format.h"
 #include "flight/flight_report.h"
-#include "flight/phase_name_cache.h"
 #include "flight/phase_queries.h"
-#include "flight/record_text.h"
+#include "views/flight_records_model.h"
+#include "views/records_table_view.h"
 #include "views/user_dialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -24,15 +21,14 @@
 namespace tavorin {
 namespace {
 
-constexpr int COLUMN_COUNT = 4;
-
 const QString NO_VALUE = QStringLiteral("-");
 const QString NO_APOGEE = QStringLiteral("❌ Apogee Tespit Edilemedi");
 const QString NO_RECORDS = QStringLiteral("Kayıt bulunamadı");
 const QString NOT_LOADED = QStringLiteral("Veri yüklenmedi");
 
-// Verdict colours: no records, apogee confirmed, records without an apogee sample.
-constexpr const char *NO_RECORDS_COLOUR = "#800000";
+// Verdict colours: no records, apogee confirmed, records without an apogee sample. Each keeps
+// a contrast of at least 4.5:1 on the theme's #111827 and #1f2937.
+constexpr const char *NO_RECORDS_COLOUR = "#f87171";
 constexpr const char *APOGEE_COLOUR = "#22c55e";
 constexpr const char *NO_APOGEE_COLOUR = "#f97316";
 
@@ -52,37 +48,6 @@ void set_verdict(QLabel *label, const QString &text, const char *colour)
         QString::fromStdString(fmt::format("font-size: 14px; padding: 8px; color: {};", colour)));
 }
 
-// Formats cell texts into one reused buffer; they are ASCII, so Latin-1 conversion is exact.
-class CellText {
-public:
-    using Append = void (*)(fmt::memory_buffer &, const FlightRecord &);
-
-    QString of(Append append, const FlightRecord &record)
-    {
-        buffer_.clear();
-        append(buffer_, record);
-        return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
-    }
-    // Shared copies of one name per phase code.
-    QString phase_name(int phase) { return names_.name(phase); }
-
-private:
-    fmt::memory_buffer buffer_;
-    PhaseNameCache names_;
-};
-
-// Repaints once after a bulk change instead of once per cell.
-class UpdatesPaused {
-public:
-    explicit UpdatesPaused(QWidget *widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
-    ~UpdatesPaused() { widget_->setUpdatesEnabled(true); }
-    UpdatesPaused(const UpdatesPaused &) = delete;
-    UpdatesPaused &operator=(const UpdatesPaused &) = delete;
-
-private:
-    QWidget *widget_;
-};
-
 } // namespace
 
 FlightDataTable::FlightDataTable(QWidget *parent) : QWidget(parent)
@@ -97,25 +62,8 @@ void FlightDataTable::setup_ui()
     layout->setSpacing(16);
     layout->addWidget(create_info_panel(), 0);
 
-    records_table = new QTableWidget(0, COLUMN_COUNT, this);
-    records_table->setObjectName(QStringLiteral("recordsTable"));
-    records_table->setHorizontalHeaderLabels({QStringLiteral("Zaman (s)"),
-                                              QStringLiteral("Yükseklik (m)"),
-                                              QStringLiteral("Hız (m/s)"), QStringLiteral("Faz")});
-    QHeaderView *columns = records_table->horizontalHeader();
-    columns->setStretchLastSection(true);
-    columns->setSectionResizeMode(QHeaderView::Stretch);
-    records_table->verticalHeader()->setVisible(false);
-    records_table->setAlternatingRowColors(true);
-    // The dark theme sets no alternate row colour; the style's light default would leave the
-    // theme's light text unreadable on every second row.
-    QPalette table_palette = records_table->palette();
-    table_palette.setColor(QPalette::AlternateBase, QColor(0x1f, 0x29, 0x37));
-    records_table->setPalette(table_palette);
-    records_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    records_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    records_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    records_table->setMinimumHeight(240);
+    records_model_ = new FlightRecordsModel(this);
+    records_table = create_records_table(records_model_, this);
     layout->addWidget(records_table, 1);
 }
 
@@ -260,36 +208,7 @@ void FlightDataTable::update_format_display()
 
 void FlightDataTable::populate_records_table()
 {
-    const UpdatesPaused paused(records_table);
-    const int row_count = static_cast<int>(records_.size());
-    records_table->setRowCount(row_count);
-    QAbstractItemModel *cells_model = records_table->model();
-    // Listeners hear of the fill once, for the whole range, instead of once per cell.
-    QSignalBlocker quiet_fill(cells_model);
-
-    QTableWidgetItem read_only;
-    read_only.setFlags(read_only.flags() & ~Qt::ItemIsEditable);
-    const auto put = [&](int row, int column, const QString &text) {
-        QTableWidgetItem *item = read_only.clone();
-        item->setText(text);
-        records_table->setItem(row, column, item);
-    };
-
-    CellText cells;
-    int row = 0;
-    for (const FlightRecord &record : records_) {
-        put(row, 0, cells.of(append_time_text, record));
-        put(row, 1, cells.of(append_altitude_text, record));
-        put(row, 2, cells.of(append_velocity_text, record));
-        put(row, 3, cells.phase_name(record.phase));
-        ++row;
-    }
-
-    quiet_fill.unblock();
-    if (row_count > 0) {
-        emit cells_model->dataChanged(cells_model->index(0, 0),
-                                      cells_model->index(row_count - 1, COLUMN_COUNT - 1));
-    }
+    records_model_->set_records(records_);
 }
 
 void FlightDataTable::update_record_summary()
@@ -341,17 +260,21 @@ void FlightDataTable::export_to_txt()
         return;
     }
 
+    // The flight as it is now: a read finishing while the dialog is open may load another.
+    const Flight flight{*header_, records_};
     const QString proposed_name =
         format_text("ucus_verisi_{}.txt",
                     QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
     const QString path =
-        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"), proposed_name,
+        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"),
+                               report_location_.proposed_path(proposed_name),
                                QStringLiteral("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
+    report_location_.remember(path);
 
     try {
-        if (export_flight_report(Flight{*header_, records_}, path)) {
+        if (export_flight_report(flight, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));
@@ -372,7 +295,7 @@ void FlightDataTable::clear()
     records_.clear();
     loaded_at_.reset();
 
-    records_table->setRowCount(0);
+    records_model_->set_records(records_);
     for (QLabel *value : std::as_const(header_labels))
         value->setText(NO_VALUE);
     record_count_label->setText(NO_RECORDS);

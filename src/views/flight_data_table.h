@@ -2,6 +2,7 @@
 
 #include "flight/flight_header.h"
 #include "flight/flight_record.h"
+#include "views/save_location.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,9 +14,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace tavorin {
+
+class FlightRecordsModel;
 
 // The flight data panel: header values, apogee verdict, a summary with the time of loading,
 // every sample in a read-only table, and the export of the text report.
@@ -40,6 +43,8 @@ public:
     void populate_records_table();
     void update_record_summary();
 
+    // Writes the report of the flight held when it is called, wherever the save dialog's answer
+    // points; the dialog proposes the folder last chosen, else the user's documents folder.
     void export_to_txt();
     void clear();
 
@@ -57,7 +62,7 @@ public:
     QLabel *landing_status_label = nullptr;
     QLabel *format_info_label = nullptr;
     QPushButton *export_button = nullptr;
-    QTableWidget *records_table = nullptr;
+    QTableView *records_table = nullptr; // shows records_model_
 
 private:
     void setup_ui();
@@ -67,7 +72,9 @@ private:
     QString load_time_text() const;
 
     std::optional<FlightHeader> header_;
-    QList<FlightRecord> records_;
+    QList<FlightRecord> records_; // shared with records_model_, not copied
+    FlightRecordsModel *records_model_ = nullptr;
+    SaveLocation report_location_;
     std::optional<LoadTime> loaded_at_;
 };
 

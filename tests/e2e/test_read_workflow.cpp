@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "../shell/window_fixture.h"
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(file.readAll(), eeprom);
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
         QCOMPARE(window.graph_widget->times().size(), 58);
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.btn_load->isEnabled());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include "session/serial_port_source.h"
 #include "shell/main_window.h"
 #include "support/fake_dialogs.h"
+#include "support/settings_map_to_string.h"
 
 namespace tavorin::test {
 
@@ -30,12 +32,23 @@ class WindowFixture {
 public:
     WindowFixture() : previous_xdg_(qgetenv("XDG_DATA_HOME"))
     {
+#ifdef Q_OS_WIN
+        // Windows takes AppDataLocation from the user's profile, not from a variable; Qt's test
+        // mode moves it into a test folder, emptied so that every fixture starts afresh.
+        QStandardPaths::setTestModeEnabled(true);
+        QDir(data_dir()).removeRecursively();
+#else
         qputenv("XDG_DATA_HOME", root_.path().toUtf8());
+#endif
     }
     ~WindowFixture()
     {
         window.reset();
+#ifdef Q_OS_WIN
+        QDir(data_dir()).removeRecursively();
+#else
         qputenv("XDG_DATA_HOME", previous_xdg_);
+#endif
     }
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
@@ -43,10 +56,18 @@ public:
     // The data folder the window will use (created by the window).
     QString data_dir() const
     {
+#ifdef Q_OS_WIN
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .filePath(QStringLiteral("Tavorin Altimeter"));
+#else
         return QDir(root_.path())
             .filePath(QCoreApplication::applicationName() + QStringLiteral("/Tavorin Altimeter"));
+#endif
     }
-    QString config_path() const { return QDir(data_dir()).filePath(QStringLiteral("config.json")); }
+    QString config_path() const
+    {
+        return QDir(data_dir()).filePath(QStringLiteral("config.json"));
+    }
 
     void write_config(const QByteArray &json) const
     {

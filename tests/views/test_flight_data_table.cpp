@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QtTest>
 
 using tavorin::FlightDataTable;
@@ -27,7 +28,7 @@ namespace {
 
 const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration", "apogee_pressure",
                                  "peak_altitude"};
-const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #800000;";
+const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #f87171;";
 const QString STYLE_APOGEE = "font-size: 14px; padding: 8px; color: #22c55e;";
 const QString STYLE_NO_APOGEE = "font-size: 14px; padding: 8px; color: #f97316;";
 
@@ -36,11 +37,19 @@ QString value_of(const FlightDataTable &panel, const QString &entry)
     return panel.header_labels.value(entry)->text();
 }
 
-QStringList row_texts(const QTableWidget &table, int row)
+int row_count(const QTableView &table)
+{
+    return table.model()->rowCount();
+}
+
+QStringList row_texts(const QTableView &table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < table.columnCount(); ++column)
-        texts.append(table.item(row, column) ? table.item(row, column)->text() : "<none>");
+    const QAbstractItemModel &cells = *table.model();
+    for (int column = 0; column < cells.columnCount(); ++column) {
+        const QVariant text = cells.index(row, column).data();
+        texts.append(text.isValid() ? text.toString() : "<none>");
+    }
     return texts;
 }
 
@@ -56,11 +65,16 @@ QStringList snapshot(const FlightDataTable &panel)
         seen << label->text() << label->styleSheet() << (label->isHidden() ? "hidden" : "shown");
     }
     seen << (panel.export_button->isEnabled() ? "enabled" : "disabled");
-    for (int row = 0; row < panel.records_table->rowCount(); ++row)
+    for (int row = 0; row < row_count(*panel.records_table); ++row)
         seen << row_texts(*panel.records_table, row).join('|');
     seen << QString::number(panel.header() ? panel.header()->max_alt_cm : -1)
          << QString::number(panel.records().size());
     return seen;
+}
+
+QString documents_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QByteArray read_file(const QString &path)
@@ -83,7 +97,7 @@ void verify_empty_state(const FlightDataTable &panel)
     QVERIFY(panel.landing_status_label->text().isEmpty());
     QVERIFY(panel.format_info_label->isHidden());
     QVERIFY(panel.format_info_label->text().isEmpty());
-    QCOMPARE(panel.records_table->rowCount(), 0);
+    QCOMPARE(row_count(*panel.records_table), 0);
     QVERIFY(!panel.export_button->isEnabled());
     QVERIFY(!panel.header());
     QVERIFY(panel.records().isEmpty());
@@ -91,16 +105,16 @@ void verify_empty_state(const FlightDataTable &panel)
 }
 
 // Pixels of the rendered label that are close to `colour`.
-int pixels_near(QWidget &widget, const QColor &colour)
+int pixels_near(QWidget &widget, const QColor &colour, int tolerance = 24)
 {
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) < 24 &&
-                std::abs(pixel.green() - colour.green()) < 24 &&
-                std::abs(pixel.blue() - colour.blue()) < 24)
+            if (std::abs(pixel.red() - colour.red()) < tolerance &&
+                std::abs(pixel.green() - colour.green()) < tolerance &&
+                std::abs(pixel.blue() - colour.blue()) < tolerance)
                 ++count;
         }
     }
@@ -117,11 +131,11 @@ private slots:
     {
         FlightDataTable panel;
         verify_empty_state(panel);
-        const QTableWidget &table = *panel.records_table;
-        QCOMPARE(table.columnCount(), 4);
+        const QTableView &table = *panel.records_table;
+        QCOMPARE(table.model()->columnCount(), 4);
         QStringList titles;
         for (int column = 0; column < 4; ++column)
-            titles << table.horizontalHeaderItem(column)->text();
+            titles << table.model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"Zaman (s)", "Yükseklik (m)", "Hız (m/s)", "Faz"}));
     }
 
@@ -156,7 +170,7 @@ private slots:
             QCOMPARE(value->objectName(), "headerValue");
         }
 
-        const QTableWidget &table = *panel.records_table;
+        const QTableView &table = *panel.records_table;
         QVERIFY(table.verticalHeader()->isHidden());
         QVERIFY(table.alternatingRowColors());
         QVERIFY(table.horizontalHeader()->stretchLastSection());
@@ -166,6 +180,7 @@ private slots:
         QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(table.selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(table.minimumHeight(), 240);
+        QCOMPARE(table.palette().color(QPalette::AlternateBase), QColor(0x1f, 0x29, 0x37));
     }
 
     void state_after_a_load()
@@ -187,7 +202,7 @@ private slots:
         QVERIFY(panel.landing_status_label->text().isEmpty());
         QVERIFY(panel.format_info_label->isHidden());
         QVERIFY(panel.format_info_label->text().isEmpty());
-        QCOMPARE(panel.records_table->rowCount(), 58);
+        QCOMPARE(row_count(*panel.records_table), 58);
         QVERIFY(panel.export_button->isEnabled());
     }
 
@@ -212,16 +227,33 @@ private slots:
         FlightDataTable panel;
         panel.load_flight_data(HeaderBuilder(), records, "12:00:00");
 
-        QCOMPARE(panel.records_table->rowCount(), rows.size());
+        QCOMPARE(row_count(*panel.records_table), rows.size());
         for (int row = 0; row < rows.size(); ++row) {
             QCOMPARE(row_texts(*panel.records_table, row).join('|'), rows.at(row));
             for (int column = 0; column < 4; ++column) {
-                const QTableWidgetItem *item = panel.records_table->item(row, column);
-                QVERIFY(!(item->flags() & Qt::ItemIsEditable));
-                QVERIFY(item->flags() & Qt::ItemIsSelectable);
-                QVERIFY(item->flags() & Qt::ItemIsEnabled);
+                const Qt::ItemFlags flags =
+                    panel.records_table->model()->index(row, column).flags();
+                QVERIFY(!(flags & Qt::ItemIsEditable));
+                QVERIFY(flags & Qt::ItemIsSelectable);
+                QVERIFY(flags & Qt::ItemIsEnabled);
             }
         }
+    }
+
+    // 58 samples at 200 Hz read "0.00 0.01 0.01 0.01" at two decimals; the column takes a
+    // third for such a flight and goes back to two for one that reads apart with two.
+    void time_column_tells_samples_apart()
+    {
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records(), "14:03:27");
+        QStringList times;
+        for (int row = 0; row < 5; ++row)
+            times << row_texts(*panel.records_table, row).first();
+        QCOMPARE(times, (QStringList{"0.000", "0.005", "0.010", "0.015", "0.020"}));
+        QCOMPARE(row_texts(*panel.records_table, 57).first(), "0.285");
+
+        panel.load_flight_data(HeaderBuilder(), {{0, 250, 4, 2}, {0.01, 300, -2, 6}}, "15:00:01");
+        QCOMPARE(row_texts(*panel.records_table, 1).join('|'), "0.01|3.00|-2.00|Ana Paraşüt İniş");
     }
 
     void header_with_no_records()
@@ -239,7 +271,7 @@ private slots:
         QCOMPARE(panel.last_loaded_label->text(), "Veri yüklenmedi");
         QCOMPARE(panel.apogee_status_label->text(), "❌ Apogee Tespit Edilemedi");
         QCOMPARE(panel.apogee_status_label->styleSheet(), STYLE_NO_RECORDS);
-        QCOMPARE(panel.records_table->rowCount(), 0);
+        QCOMPARE(row_count(*panel.records_table), 0);
         QVERIFY(panel.export_button->isEnabled());
 
         QTest::mouseClick(panel.export_button, Qt::LeftButton);
@@ -259,7 +291,7 @@ private slots:
         panel.load_flight_data(HeaderBuilder().max_alt_cm(300).duration_s(3).baseline_x10(9998),
                                shorter, "15:00:01");
 
-        QCOMPARE(panel.records_table->rowCount(), 3);
+        QCOMPARE(row_count(*panel.records_table), 3);
         QCOMPARE(row_texts(*panel.records_table, 0).join('|'), "0.00|2.50|4.00|Motorlu Uçuş");
         QCOMPARE(row_texts(*panel.records_table, 1).join('|'), "0.01|3.00|-2.00|Ana Paraşüt İniş");
         QCOMPARE(row_texts(*panel.records_table, 2).join('|'), "0.02|0.00|0.00|İniş Tamamlandı");
@@ -280,7 +312,7 @@ private slots:
         QTest::addColumn<QColor>("colour");
         using tavorin::test::records_with_phases;
         QTest::newRow("no records") << QList<FlightRecord>() << "❌ Apogee Tespit Edilemedi"
-                                    << STYLE_NO_RECORDS << QColor("#800000");
+                                    << STYLE_NO_RECORDS << QColor("#f87171");
         QTest::newRow("apogee sample") << records_with_phases({2, 3, 4, 5}) << "✅ Apogee Onaylandı"
                                        << STYLE_APOGEE << QColor("#22c55e");
         QTest::newRow("only apogee sample") << records_with_phases({4}) << "✅ Apogee Onaylandı"
@@ -303,9 +335,11 @@ private slots:
         panel.resize(900, 600);
         QVERIFY2(pixels_near(*panel.apogee_status_label, colour) > 10,
                  "the verdict is drawn in its colour");
-        for (const char *other : {"#800000", "#22c55e", "#f97316"}) {
+        // Glyphs are filled with their exact colour; the colour emoji's red edges blend into
+        // shades near the no-records red, so only near-exact pixels count against the others.
+        for (const char *other : {"#f87171", "#22c55e", "#f97316"}) {
             if (QColor(other) != colour)
-                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other)), 0);
+                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other), 3), 0);
         }
     }
 
@@ -385,22 +419,25 @@ private slots:
         panel.resize(900, 700);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTableWidget &table = *panel.records_table;
+        QTableView &table = *panel.records_table;
+        const auto cell_at = [&table](int row, int column) {
+            return table.model()->index(row, column);
+        };
 
-        const QRect cell = table.visualItemRect(table.item(2, 1));
-        const QString cell_text = table.item(2, 1)->text();
+        const QRect cell = table.visualRect(cell_at(2, 1));
+        const QString cell_text = cell_at(2, 1).data().toString();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table.selectionModel()->selectedRows().first().row(), 2);
-        QCOMPARE(table.selectedItems().size(), 4);
+        QCOMPARE(table.selectionModel()->selectedIndexes().size(), 4);
 
         QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::keyClick(&table, Qt::Key_F2);
         QTest::keyClicks(&table, "999");
         QVERIFY(!table.findChild<QLineEdit *>());
-        QCOMPARE(table.item(2, 1)->text(), cell_text);
+        QCOMPARE(cell_at(2, 1).data().toString(), cell_text);
 
-        const QRect other = table.visualItemRect(table.item(5, 3));
+        const QRect other = table.visualRect(cell_at(5, 3));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, other.center());
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table.selectionModel()->selectedRows().first().row(), 5);
@@ -444,10 +481,13 @@ private slots:
         const auto name_at = [](const QDateTime &moment) {
             return "ucus_verisi_" + moment.toString("dd-MM-yyyy_HH-mm-ss") + ".txt";
         };
-        QVERIFY2(question.start == name_at(before) || question.start == name_at(after),
+        // The name is proposed inside the user's documents folder.
+        const QFileInfo proposed(question.start);
+        QCOMPARE(proposed.path(), documents_folder());
+        QVERIFY2(proposed.fileName() == name_at(before) || proposed.fileName() == name_at(after),
                  qPrintable(question.start));
         QVERIFY(QRegularExpression(R"(^ucus_verisi_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt$)")
-                    .match(question.start)
+                    .match(proposed.fileName())
                     .hasMatch());
         // Cancelled: no message.
         QVERIFY(dialogs.messages.isEmpty());
@@ -480,6 +520,63 @@ private slots:
         QVERIFY(written.startsWith("EEPROM UÇUŞ VERİSİ ANALİZİ"));
         QCOMPARE(written, read_file(expected_path));
         QVERIFY(!QFile::exists(path + ".txt"));
+    }
+
+    void export_proposes_the_folder_last_chosen()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        ConsoleCapture console;
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records(), "14:03:27");
+
+        dialogs.answer_next(dir.filePath("first.txt"));
+        panel.export_to_txt();
+        panel.export_to_txt();                                   // cancelled: the folder stays
+        dialogs.answer_next(dir.filePath("missing/second.txt")); // no such folder to remember
+        panel.export_to_txt();
+        panel.export_to_txt();
+
+        QCOMPARE(dialogs.questions.size(), 4);
+        QCOMPARE(QFileInfo(dialogs.questions.at(0).start).path(), documents_folder());
+        QCOMPARE(QFileInfo(dialogs.questions.at(1).start).path(), dir.path());
+        QCOMPARE(QFileInfo(dialogs.questions.at(2).start).path(), dir.path());
+        QCOMPARE(QFileInfo(dialogs.questions.at(3).start).path(), dir.path());
+        QVERIFY(QFileInfo(dialogs.questions.at(3).start).fileName().startsWith("ucus_verisi_"));
+
+        FlightDataTable other_panel; // another dialog starts from the documents folder
+        other_panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records());
+        other_panel.export_to_txt();
+        QCOMPARE(QFileInfo(dialogs.questions.at(4).start).path(), documents_folder());
+    }
+
+    // A read finishing while the save dialog is open loads another flight; the report holds the
+    // flight the user asked to export, header and records alike.
+    void export_writes_the_flight_held_when_asked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.txt");
+        FakeDialogs dialogs;
+        dialogs.answer_next(path);
+        FlightDataTable panel;
+        const QList<FlightRecord> records = tavorin::test::example_records();
+        panel.load_flight_data(HeaderBuilder(), records, "14:03:27");
+        dialogs.while_next_open([&panel] {
+            panel.load_flight_data(HeaderBuilder().max_alt_cm(85000), {{0, 100, 1, 2}}, "14:05:00");
+        });
+
+        panel.export_to_txt();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        tavorin::EEPROMParser reference(7);
+        reference.header = HeaderBuilder().build();
+        reference.records = records;
+        const QString expected_path = dir.filePath("expected.txt");
+        QVERIFY(reference.export_to_text(expected_path));
+        QCOMPARE(read_file(path), read_file(expected_path));
+        QCOMPARE(panel.records().size(), 1); // the panel shows the flight loaded meanwhile
+        QCOMPARE(value_of(panel, "max_altitude"), "850.00 m");
     }
 
     void export_to_unwritable_path_fails_data()

@@ -226,7 +226,7 @@ private slots:
         QTest::addColumn<QStringList>("times");
 
         // Rounded from the binary value, ties to even, -0 signed: 0.6 rounds up, 0.4 down,
-        // -0.2 gives "-0", 2.5 gives "2", 0.25 gives "0.2" and 0.35 (just below) "0.3".
+        // -0.2 gives "-0", 2.5 gives "2". Ticks that one decimal would not tell apart get two.
         QTest::newRow("unit scales")
             << 1.0 << 1.0 << 0.0 << 6.0 << QStringList{"0 m", "0 m", "0 m", "1 m", "1 m", "1 m"}
             << QStringList{"-1", "-1", "-0", "0", "1", "1"}
@@ -244,7 +244,23 @@ private slots:
             << 12.5 << 2.5 << -0.25 << 0.35
             << QStringList{"0 m", "2 m", "5 m", "8 m", "10 m", "12 m"}
             << QStringList{"-2", "-2", "-0", "0", "2", "2"}
-            << QStringList{"-0.2s", "-0.2s", "-0.1s", "0.0s", "0.1s", "0.2s", "0.3s"};
+            << QStringList{"-0.25s", "-0.15s", "-0.05s", "0.05s", "0.15s", "0.25s", "0.35s"};
+        // At one decimal these ticks read apart, so one decimal it stays: 0.25 and 1.25 are
+        // ties to even, 0.45 and 1.45 lie just below their halves.
+        QTest::newRow("even ties on the time axis")
+            << 1.0 << 1.0 << 0.25 << 1.45 << QStringList{"0 m", "0 m", "0 m", "1 m", "1 m", "1 m"}
+            << QStringList{"-1", "-1", "-0", "0", "1", "1"}
+            << QStringList{"0.2s", "0.4s", "0.6s", "0.8s", "1.0s", "1.2s", "1.4s"};
+        // 58 samples at 200 Hz: one decimal would read "0.0s 0.0s 0.1s 0.1s ...".
+        QTest::newRow("short flight")
+            << 1.0 << 1.0 << 0.0 << 0.285 << QStringList{"0 m", "0 m", "0 m", "1 m", "1 m", "1 m"}
+            << QStringList{"-1", "-1", "-0", "0", "1", "1"}
+            << QStringList{"0.00s", "0.05s", "0.09s", "0.14s", "0.19s", "0.24s", "0.28s"};
+        QTest::newRow("deep zoom")
+            << 1.0 << 1.0 << 0.0 << 0.0012 << QStringList{"0 m", "0 m", "0 m", "1 m", "1 m", "1 m"}
+            << QStringList{"-1", "-1", "-0", "0", "1", "1"}
+            << QStringList{"0.0000s", "0.0002s", "0.0004s", "0.0006s",
+                           "0.0008s", "0.0010s", "0.0012s"};
     }
     void labels()
     {

@@ -1,0 +1,24 @@
+// tavorin-flight-tool: the console's decoder, report, graph and device read on the command line.
+#include "tool/picture_helper.h"
+#include "tool/tool_run.h"
+#include "tool/tool_start.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    using namespace tavorin::tool;
+
+    // Parsed before any application object: help, version and usage errors need none.
+    const QStringList arguments = arguments_of(argc, argv);
+    const CommandLine command_line = parse_command_line(arguments);
+    if (const std::optional<int> exit_code = answer_without_work(command_line))
+        return *exit_code;
+    const ToolRequest &request = std::get<ToolRequest>(command_line);
+
+    route_diagnostics_to_stderr();
+    QCoreApplication app(argc, argv);
+    if (request.subcommand == Subcommand::Png)
+        return run_picture_helper(arguments.mid(1));
+    return run_request(request);
+}
