@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
+#include "flight/sample_rate_check.h"
 #include "session/console_tap.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
@@ -308,13 +309,17 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        show_flight(*dump.bytes);
+        const std::optional<Flight> shown = show_flight(*dump.bytes);
+        const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
+        if (const auto check = shown ? check_sample_rate(*shown, frequency_hz) : std::nullopt;
+            check && check->mismatch)
+            append_log(sample_rate_warning(*check));
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
 }
 
-void MainWindow::show_flight(const QByteArray &dump)
+std::optional<Flight> MainWindow::show_flight(const QByteArray &dump)
 {
     const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
     // The decoder says why a dump does not decode on the console only; its last line there
@@ -331,10 +336,11 @@ void MainWindow::show_flight(const QByteArray &dump)
         append_log(QStringLiteral(">>> UYARI: Veri çözülemedi."));
         if (!decoder_lines.isEmpty())
             append_log(decoder_lines.last());
-        return;
+        return std::nullopt;
     }
 
-    flight_table->load_flight_data(*header, records,
+    const Flight flight{*header, records, eeprom_parser.records_synthesized};
+    flight_table->load_flight_data(flight,
                                    QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 
     QList<double> times;
@@ -353,8 +359,12 @@ void MainWindow::show_flight(const QByteArray &dump)
     }
     graph_widget->set_data(times, altitudes, velocities, phases);
 
-    status_bar->showMessage(format_text("Yüklendi: {} veri noktası", records.size()));
+    status_bar->showMessage(
+        flight.records_synthesized
+            ? format_text("Yüklendi: {} veri noktası (özetten üretildi, ölçülmedi)", records.size())
+            : format_text("Yüklendi: {} veri noktası", records.size()));
     tab_widget->setCurrentIndex(1);
+    return flight;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

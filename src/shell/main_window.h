@@ -105,7 +105,8 @@ private:
     QWidget *build_log_card();
     void append_log(const QString &text);
     void append_log_lines(const QStringList &lines);
-    void show_flight(const QByteArray &dump);
+    // Decodes and shows a dump; the flight shown, none when it does not decode.
+    std::optional<Flight> show_flight(const QByteArray &dump);
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();

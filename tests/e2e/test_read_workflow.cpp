@@ -94,8 +94,10 @@ private slots:
         QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
         // avrdude's own lines come between the opening lines and the outcome.
         QVERIFY(lines.mid(3).join('\n').contains(QStringLiteral("avrdude")));
-        QCOMPARE(lines.at(lines.size() - 2), QString());
-        QCOMPARE(lines.last(), ">>> İŞLEM BAŞARILI: " + native_dump);
+        QCOMPARE(lines.at(lines.size() - 3), QString());
+        QCOMPARE(lines.at(lines.size() - 2), ">>> İŞLEM BAŞARILI: " + native_dump);
+        // The emulated altimeter's 58 samples do not fill its header's 29 s at 200 Hz.
+        QVERIFY(lines.last().startsWith(QStringLiteral(">>> UYARI: Başlıktaki uçuş süresi")));
 
         QFile file(dump);
         QVERIFY(file.open(QIODevice::ReadOnly));

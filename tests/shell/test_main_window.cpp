@@ -56,6 +56,10 @@ QByteArray header_without_records()
 
 } // namespace
 
+const QString SAMPLE_RATE_LINE = QStringLiteral(
+    ">>> UYARI: Başlıktaki uçuş süresi (29 sn) ile 200 Hz'te örneklerin süresi (0.29 sn) "
+    "uyuşmuyor; bu kayıtlara uyan örnekleme hızı yaklaşık 2.0 Hz.");
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -270,7 +274,37 @@ private slots:
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
         QCOMPARE(window.graph_widget->altitudes().at(10),
                  window.eeprom_parser.records.at(10).altitude_m());
+        // 58 samples at the default 200 Hz against the header's 29 s: the one line of the load.
+        QCOMPARE(window.log_text->toPlainText(), SAMPLE_RATE_LINE);
+        QVERIFY(window.flight_table->format_info_label->isHidden());
+    }
+
+    void a_fitting_rate_logs_nothing()
+    {
+        WindowFixture fixture;
+        fixture.write_config(R"({"flight_frequency": 2})");
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.process_file(path);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QVERIFY(window.log_text->toPlainText().isEmpty());
+    }
+
+    void a_synthesized_flight_says_so()
+    {
+        WindowFixture fixture;
+        const QString path = fixture.write_file(
+            "summary.bin", tavorin::test::arduino_summary(850, 1009.6f).leftJustified(256, '\xff'));
+        MainWindow &window = fixture.open();
+        window.process_file(path);
+        QCOMPARE(window.status_bar->currentMessage(),
+                 QStringLiteral("Yüklendi: 100 veri noktası (özetten üretildi, ölçülmedi)"));
+        QVERIFY(!window.flight_table->format_info_label->isHidden());
+        QCOMPARE(window.flight_table->format_info_label->text(),
+                 QStringLiteral("Not: Bu dökümde yalnızca özet vardı; örnekler özetten üretildi, "
+                                "ölçülmedi."));
+        QVERIFY(window.log_text->toPlainText().isEmpty()); // no rate to check
     }
 
     void every_table_row_stays_dark_under_the_theme()
@@ -327,6 +361,7 @@ private slots:
         const QString bad = fixture.write_file("bad.bin", dump);
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
         window.tab_widget->setCurrentIndex(0);
 
         window.process_file(bad);
@@ -344,6 +379,7 @@ private slots:
             fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
 
         const QString deleted = fixture.data_dir() + QStringLiteral("/deleted.bin");
         window.process_file(deleted);

@@ -134,6 +134,7 @@ private slots:
         }
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
 
         window.process_file(path); // a FIFO without a writer would block the open for ever
 
