@@ -30,7 +30,8 @@ QString joined(const QString &folder, const QString &name)
     return QDir::cleanPath(folder + QLatin1Char('/') + name);
 }
 
-QString choose_tools_dir(const QString &application_dir, const QString &resource_base_dir)
+QString choose_tools_dir(const QString &application_dir, const QString &resource_base_dir,
+                         const QString &user_data_dir)
 {
     const QString local = joined(application_dir, QStringLiteral("tools"));
     if (QFileInfo(local).isDir() && exists(joined(local, LOCAL_TOOLS_MARKER))) {
@@ -38,6 +39,16 @@ QString choose_tools_dir(const QString &application_dir, const QString &resource
             ("DEBUG: Yerel tools klasörü kullanılıyor: " + QDir::toNativeSeparators(local))
                 .toStdString());
         return local;
+    }
+    if (!user_data_dir.isEmpty()) {
+        const QString user = joined(user_data_dir, QStringLiteral("tools"));
+        if (QFileInfo(user).isDir() &&
+            (exists(joined(user, EXECUTABLE_NAME)) || exists(joined(user, CONFIGURATION_NAME)))) {
+            console_print(
+                ("DEBUG: Kullanıcı tools klasörü kullanılıyor: " + QDir::toNativeSeparators(user))
+                    .toStdString());
+            return user;
+        }
     }
     const QString embedded = joined(resource_base_dir, QStringLiteral("tools"));
     console_print(
@@ -58,8 +69,10 @@ QStringList HardwareManager::default_system_conf_paths()
 }
 
 HardwareManager::HardwareManager(SettingsMap &config_map, const QString &application_dir,
-                                 const QString &resource_base_dir, QStringList system_conf_paths)
-    : config(config_map), tools_dir(choose_tools_dir(application_dir, resource_base_dir)),
+                                 const QString &resource_base_dir, QStringList system_conf_paths,
+                                 const QString &user_data_dir)
+    : config(config_map),
+      tools_dir(choose_tools_dir(application_dir, resource_base_dir, user_data_dir)),
       system_conf_paths_(std::move(system_conf_paths))
 {
 }

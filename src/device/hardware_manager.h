@@ -19,10 +19,14 @@ public:
 
     // `config` is the window's settings map, kept by reference: later changes are seen by the
     // next call. `application_dir` is the folder of the program files, `resource_base_dir` the
-    // folder that resources resolve against. Chooses the tools folder and prints its line.
+    // folder that resources resolve against, `user_data_dir` the user's data folder (none:
+    // empty). Chooses the tools folder and prints its line: the one beside the application
+    // when it holds avrdude.exe, else <user_data_dir>/tools when it holds avrdude or
+    // avrdude.conf (a folder the user can write), else the one of the resources.
     HardwareManager(SettingsMap &config, const QString &application_dir,
                     const QString &resource_base_dir,
-                    QStringList system_conf_paths = default_system_conf_paths());
+                    QStringList system_conf_paths = default_system_conf_paths(),
+                    const QString &user_data_dir = QString());
 
     // (executable, configuration file); either may be absent. Tests the disk afresh each call.
     std::pair<std::optional<QString>, std::optional<QString>> find_avrdude() const;

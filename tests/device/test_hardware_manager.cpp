@@ -10,9 +10,9 @@ namespace {
 
 const QString NOT_FOUND = QStringLiteral("<none>");
 
-// A throw-away machine: app/ is the application folder, res/ the resource base, bin/ the whole
-// executable search path, sys1/ and sys2/ the system configuration folders. "@/" in texts
-// stands for its root.
+// A throw-away machine: app/ is the application folder, res/ the resource base, data/ the
+// user's data folder, bin/ the whole executable search path, sys1/ and sys2/ the system
+// configuration folders. "@/" in texts stands for its root.
 class Machine {
 public:
     Machine() : saved_path_(qgetenv("PATH"))
@@ -67,7 +67,7 @@ public:
     std::unique_ptr<HardwareManager> manager(SettingsMap &config) const
     {
         return std::make_unique<HardwareManager>(config, path("app"), path("res"),
-                                                 system_conf_paths());
+                                                 system_conf_paths(), path("data"));
     }
 
     // NOT_FOUND stands for none; anything else is a root-relative path.
@@ -111,6 +111,18 @@ private slots:
             << embedded;
         QTest::newRow("tools being a file") << QStringList{"app/tools"} << "res/tools" << embedded;
         QTest::newRow("no tools folder at all") << QStringList{} << "res/tools" << embedded;
+
+        const QString user = QStringLiteral("DEBUG: Kullanıcı tools klasörü kullanılıyor: ");
+        QTest::newRow("user's data folder with avrdude")
+            << QStringList{"data/tools/avrdude", "res/tools/avrdude"} << "data/tools" << user;
+        QTest::newRow("user's data folder with avrdude.conf only")
+            << QStringList{"data/tools/avrdude.conf"} << "data/tools" << user;
+        QTest::newRow("user's data folder empty")
+            << QStringList{"data/tools/", "res/tools/avrdude"} << "res/tools" << embedded;
+        QTest::newRow("user's tools being a file")
+            << QStringList{"data/tools"} << "res/tools" << embedded;
+        QTest::newRow("beside the application before the user's data folder")
+            << QStringList{"app/tools/avrdude.exe", "data/tools/avrdude"} << "app/tools" << local;
     }
     void chooses_tools_folder_once()
     {
@@ -156,6 +168,12 @@ private slots:
         QTest::newRow("missing program setting, no tools: search path")
             << QStringList{"bin/avrdude"} << R"({"avrdude_path": "@/nowhere/avrdude"})"
             << "bin/avrdude" << NOT_FOUND;
+        QTest::newRow("user's tools folder before the installed one and the search path")
+            << QStringList{"data/tools/avrdude", "data/tools/avrdude.conf", "res/tools/avrdude",
+                           "res/tools/avrdude.conf", "bin/avrdude"}
+            << ""
+            << "data/tools/avrdude"
+            << "data/tools/avrdude.conf";
         QTest::newRow("tools folder before the search path")
             << QStringList{"res/tools/avrdude", "bin/avrdude"} << ""
             << "res/tools/avrdude" << NOT_FOUND;

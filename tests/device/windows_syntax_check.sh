@@ -31,6 +31,10 @@ done
 flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Wshadow -Werror
        -DUNICODE -D_UNICODE -DWIN32 -DWIN64 -DMINGW_HAS_SECURE_API=1
        -I"$source_dir/src" -isystem "$work/include" -isystem "$qt_include")
+# Headers that the build generates (the build version), when the build names their folder.
+if [[ -n "${TAVORIN_GENERATED_INCLUDE:-}" ]]; then
+    flags+=(-I"$TAVORIN_GENERATED_INCLUDE")
+fi
 for module in QtCore QtGui QtWidgets QtSerialPort QtSql; do
     flags+=(-isystem "$qt_include/$module")
 done

@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "../shell/window_fixture.h"
 #include "device/avrdude_dump_thread.h"
+#include "logbook/logbook_model.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
@@ -102,12 +103,19 @@ private slots:
         QCOMPARE(file.readAll(), eeprom);
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
         QCOMPARE(window.graph_widget->times().size(), 58);
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.btn_load->isEnabled());
         QVERIFY(window.progress->isHidden());
         QVERIFY(fixture.dialogs.messages.isEmpty());
+
+        // The read is in the logbook, its dump left where the read wrote it.
+        QVERIFY(window.logbook_model);
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        QCOMPARE(window.logbook_model->entry(0).dump_path, QFileInfo(dump).absoluteFilePath());
+        QCOMPARE(window.logbook_model->entry(0).sample_count, 58);
+        QVERIFY(!QFileInfo::exists(QDir(fixture.data_dir()).filePath("flights")));
 
         const QByteArray config = fixture.read_config();
         QVERIFY(config.contains("\"com_port\": \"" + emulator.pty_path().toUtf8() + "\""));
@@ -152,8 +160,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);
-        QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
-        QCOMPARE(lines.last(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QVERIFY(lines.at(lines.size() - 3).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(lines.last(), QStringLiteral("EEPROM tamamen temizlenmiş - veri yok"));
         QVERIFY(fixture.dialogs.messages.isEmpty());
         QCOMPARE(window.tab_widget->currentIndex(), 0);
     }

@@ -1,0 +1,68 @@
+#include "tool/decoded_flight.h"
+
+#include "common/console.h"
+
+#include <string_view>
+
+namespace tavorin::tool {
+namespace {
+
+bool starts_with(const QString &line, const char *prefix)
+{
+    return line.startsWith(QString::fromUtf8(prefix));
+}
+
+// The decoder names its layout and says when it makes up records; these are its words.
+void read_diagnostics(DecodedFlight &flight)
+{
+    for (const QString &line : std::as_const(flight.diagnostics)) {
+        if (starts_with(line, "Arduino 21-byte format"))
+            flight.layout = DumpLayout::HeaderAndRecords;
+        else if (starts_with(line, "Arduino 10-byte format"))
+            flight.layout = DumpLayout::Summary;
+        else if (starts_with(line, "Standard format"))
+            flight.layout = DumpLayout::Standard;
+        else if (line.contains(QStringLiteral("minimal data üretiliyor")) ||
+                 starts_with(line, "Arduino uçuş profili oluşturuldu"))
+            flight.synthesized = true;
+    }
+}
+
+} // namespace
+
+DecodedFlight decode_flight(const QByteArray &dump, double rate_hz)
+{
+    DecodedFlight flight;
+    flight.rate_hz = rate_hz;
+    const ConsoleSink previous = set_console_sink([&flight](std::string_view line) {
+        flight.diagnostics.append(
+            QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    });
+    flight.parser.parse_eeprom_data(dump, rate_hz);
+    set_console_sink(previous);
+    read_diagnostics(flight);
+    return flight;
+}
+
+const char *layout_key(DumpLayout layout)
+{
+    switch (layout) {
+    case DumpLayout::HeaderAndRecords: return "header_and_records";
+    case DumpLayout::Summary: return "summary";
+    case DumpLayout::Standard: break;
+    }
+    return "standard";
+}
+
+QString layout_text(DumpLayout layout)
+{
+    switch (layout) {
+    case DumpLayout::HeaderAndRecords:
+        return QStringLiteral("21 baytlık başlık ve kayıtlar (format magic'i ile)");
+    case DumpLayout::Summary: return QStringLiteral("yalnızca 10 baytlık Arduino özeti");
+    case DumpLayout::Standard: break;
+    }
+    return QStringLiteral("standart düzen (format magic'i yok)");
+}
+
+} // namespace tavorin::tool

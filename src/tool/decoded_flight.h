@@ -1,0 +1,43 @@
+#pragma once
+
+#include "flight/eeprom_parser.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavorin::tool {
+
+// Which of the decoder's layouts a dump was read as.
+enum class DumpLayout {
+    HeaderAndRecords, // format magic, 21-byte header and 4-byte records
+    Summary,          // format magic and the Arduino firmware's 10-byte summary only
+    Standard,         // no format magic: header and records read as the standard layout
+};
+
+// A dump decoded as the window decodes it, with what the decoder said about it.
+struct DecodedFlight {
+    EEPROMParser parser; // holds the decoded header and records
+    DumpLayout layout = DumpLayout::Standard;
+    bool synthesized = false; // the records were made up from the header, not measured
+    double rate_hz = 200.0;
+    QStringList diagnostics; // the decoder's console lines, in order
+
+    bool decoded() const { return parser.header.has_value() && !parser.records.isEmpty(); }
+    // The decoder's last line: on failure, its reason.
+    QString last_diagnostic() const
+    {
+        return diagnostics.isEmpty() ? QString() : diagnostics.last();
+    }
+};
+
+// Decodes `dump` at `rate_hz` with EEPROMParser. The decoder's console lines are kept rather
+// than printed, so standard output carries only the tool's own output.
+DecodedFlight decode_flight(const QByteArray &dump, double rate_hz);
+
+// "header_and_records", "summary" or "standard".
+const char *layout_key(DumpLayout layout);
+// The layout in Turkish words.
+QString layout_text(DumpLayout layout);
+
+} // namespace tavorin::tool

@@ -1,0 +1,64 @@
+#include "tool/device_read.h"
+
+#include "device/avrdude_dump_thread.h"
+#include "device/hardware_manager.h"
+#include "tool/dump_input.h"
+#include "tool/output_file.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace tavorin::tool {
+
+QString installed_resource_dir(const QString &application_dir)
+{
+    const QDir installed(application_dir + QStringLiteral("/../share/tavorin-flight-console"));
+    if (installed.exists())
+        return QDir::cleanPath(installed.absolutePath());
+    return QDir::cleanPath(application_dir);
+}
+
+std::optional<QString> read_device(const ReadSetup &setup, const QString &port,
+                                   const QString &output_path)
+{
+    QTemporaryDir work_dir;
+    if (!work_dir.isValid())
+        return QStringLiteral("Geçici klasör oluşturulamadı: ") + work_dir.errorString();
+    const QString dump_path = work_dir.filePath(QStringLiteral("eeprom_dump.bin"));
+
+    SettingsMap settings = setup.settings;
+    const HardwareManager manager(settings, setup.application_dir, setup.resource_base_dir,
+                                  HardwareManager::default_system_conf_paths(),
+                                  setup.user_data_dir);
+    const auto [command, command_error] = manager.get_dump_command(port, dump_path);
+    if (!command)
+        return command_error.value_or(QStringLiteral("avrdude komutu oluşturulamadı"));
+
+    std::optional<QString> failure;
+    QEventLoop loop;
+    AvrdudeDumpThread worker(*command, dump_path);
+    QObject::connect(&worker, &AvrdudeDumpThread::progress_update, &loop, [](const QString &line) {
+        const QByteArray text = line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    });
+    QObject::connect(&worker, &AvrdudeDumpThread::finished_success, &loop, &QEventLoop::quit);
+    QObject::connect(&worker, &AvrdudeDumpThread::finished_error, &loop, [&](const QString &error) {
+        failure = QStringLiteral("EEPROM okunamadı: ") + error;
+        loop.quit();
+    });
+    worker.start();
+    loop.exec();
+    worker.wait();
+    if (failure)
+        return failure;
+
+    DumpInput dump = read_dump_file(dump_path);
+    if (const auto *error = std::get_if<InputError>(&dump))
+        return QStringLiteral("avrdude döküm dosyasını bırakmadı: ") + error->message;
+    return write_output(output_path, std::get<QByteArray>(dump));
+}
+
+} // namespace tavorin::tool

@@ -1,0 +1,13 @@
+#include "tool/flight_csv_text.h"
+
+#include "flight/flight_csv.h"
+
+namespace tavorin::tool {
+
+QByteArray flight_csv_text(const DecodedFlight &flight, const QString &source_name)
+{
+    const Flight whole{*flight.parser.header, flight.parser.records, flight.synthesized};
+    return flight_csv_bytes(whole, source_name, flight.rate_hz);
+}
+
+} // namespace tavorin::tool

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tool/decoded_flight.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavorin::tool {
+
+// The flight CSV of a decoded dump named `source_name`.
+QByteArray flight_csv_text(const DecodedFlight &flight, const QString &source_name);
+
+} // namespace tavorin::tool

@@ -1,0 +1,167 @@
+#include "tool/flight_info.h"
+
+#include "common/text_format.h"
+#include "flight/flight_phases.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QList>
+#include <QPair>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+
+namespace tavorin::tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Pascal from the header's tenths of a hectopascal: exact.
+constexpr double PA_PER_TENTH_HPA = 10.0;
+
+// (phase code, sample count) in order of first appearance. The eight known codes are counted
+// in place; a long flight has hundreds of thousands of samples.
+QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
+{
+    constexpr int KNOWN_CODES = FlightPhases::LANDED + 1;
+    std::array<qsizetype, KNOWN_CODES> entry_of_code;
+    entry_of_code.fill(-1);
+    QList<QPair<int, qsizetype>> counts;
+    for (const FlightRecord &record : records) {
+        const bool known = record.phase >= 0 && record.phase < KNOWN_CODES;
+        qsizetype entry = known ? entry_of_code[size_t(record.phase)] : -1;
+        if (!known) {
+            const auto found = std::find_if(counts.cbegin(), counts.cend(),
+                                            [&](const auto &e) { return e.first == record.phase; });
+            entry = found == counts.cend() ? -1 : found - counts.cbegin();
+        }
+        if (entry < 0) {
+            entry = counts.size();
+            counts.append({record.phase, 0});
+            if (known)
+                entry_of_code[size_t(record.phase)] = entry;
+        }
+        ++counts[entry].second;
+    }
+    return counts;
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+class Lines {
+public:
+    template <typename... Args> void add(fmt::format_string<Args...> pattern, Args &&...args)
+    {
+        fmt::format_to(std::back_inserter(text_), pattern, std::forward<Args>(args)...);
+        text_.push_back('\n');
+    }
+    QByteArray bytes() const { return QByteArray(text_.data(), qsizetype(text_.size())); }
+
+private:
+    fmt::memory_buffer text_;
+};
+
+} // namespace
+
+QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
+{
+    const EEPROMParser &parser = flight.parser;
+    const FlightHeader &header = *parser.header;
+    const QList<FlightRecord> &records = parser.records;
+    const std::optional<FlightStatistics> statistics = parser.get_flight_statistics();
+
+    Lines lines;
+    lines.add("Dosya: {} ({} bayt)", source.source, source.size_bytes);
+    lines.add("Düzen: {}", layout_text(flight.layout));
+    lines.add("Örnekleme hızı: {} Hz", flight.rate_hz);
+    lines.add("Veri: {}",
+              flight.synthesized ? "üretilmiş (dökümde ölçülmüş örnek yok)" : "ölçülmüş");
+    lines.add("Örnek sayısı: {}", records.size());
+    lines.add("Zaman aralığı: {:.2f} - {:.2f} s", records.front().time_s, records.back().time_s);
+    lines.add("");
+    lines.add("BAŞLIK:");
+    lines.add("Magic Number: 0x{:08X}", header.magic);
+    lines.add("Taban Basınç: {:.1f} hPa", header.baseline_pressure());
+    lines.add("Toplam Faz Sayısı: {}", header.phases);
+    lines.add("Maksimum Yükseklik: {:.2f} m", header.max_altitude_m());
+    lines.add("Uçuş Süresi: {} saniye", header.duration_s);
+    lines.add("Kayıt Sayısı: {}", header.record_count);
+    lines.add("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
+    lines.add("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    lines.add("");
+    lines.add("KAYITLAR:");
+    lines.add("Min Yükseklik: {:.2f} m", statistics->records.min_yukseklik_m);
+    lines.add("Max Yükseklik: {:.2f} m", statistics->records.max_yukseklik_m);
+    lines.add("Max Yükseliş Hızı: {:.2f} m/s", statistics->records.max_yukselis_hizi);
+    lines.add("Max İniş Hızı: {:.2f} m/s", std::fabs(statistics->records.max_inis_hizi));
+    lines.add("");
+    lines.add("FAZ DAĞILIMI:");
+    for (const auto &[phase, count] : phase_counts(records))
+        lines.add("{} ({}): {} kayıt", FlightPhases::get_phase_name(phase), phase, count);
+    lines.add("");
+    const auto [valid, messages] = parser.validate_data();
+    lines.add("DOĞRULAMA: {}", valid ? "geçerli" : "uyarılar var");
+    for (const QString &message : messages)
+        lines.add("- {}", message);
+    return lines.bytes();
+}
+
+QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
+{
+    const EEPROMParser &parser = flight.parser;
+    const FlightHeader &header = *parser.header;
+    const QList<FlightRecord> &records = parser.records;
+    const std::optional<FlightStatistics> statistics = parser.get_flight_statistics();
+
+    Json info;
+    info["file"] = utf8(source.source);
+    info["size_bytes"] = source.size_bytes;
+    info["layout"] = layout_key(flight.layout);
+    info["sample_rate_hz"] = flight.rate_hz;
+    info["synthesized"] = flight.synthesized;
+    info["sample_count"] = records.size();
+    info["first_time_s"] = records.front().time_s;
+    info["last_time_s"] = records.back().time_s;
+
+    Json &from_header = info["header"];
+    from_header["magic"] = header.magic;
+    from_header["baseline_pressure_pa"] = header.baseline_x10 * PA_PER_TENTH_HPA;
+    from_header["phase_count"] = header.phases;
+    from_header["max_altitude_m"] = header.max_altitude_m();
+    from_header["duration_s"] = header.duration_s;
+    from_header["record_count"] = header.record_count;
+    from_header["apogee_velocity_m_s"] = header.velocity_apogee_ms();
+    from_header["apogee_altitude_m"] = header.altitude_apogee_m();
+
+    Json &over_records = info["records"];
+    over_records["min_altitude_m"] = statistics->records.min_yukseklik_m;
+    over_records["max_altitude_m"] = statistics->records.max_yukseklik_m;
+    over_records["min_velocity_m_s"] = statistics->records.min_hiz_ms;
+    over_records["max_velocity_m_s"] = statistics->records.max_hiz_ms;
+    over_records["max_ascent_velocity_m_s"] = statistics->records.max_yukselis_hizi;
+    over_records["max_descent_velocity_m_s"] = std::fabs(statistics->records.max_inis_hizi);
+
+    Json phases = Json::array();
+    for (const auto &[phase, count] : phase_counts(records)) {
+        phases.push_back({{"phase", phase},
+                          {"name", utf8(FlightPhases::get_phase_name(phase))},
+                          {"sample_count", count}});
+    }
+    info["phases"] = std::move(phases);
+
+    const auto [valid, messages] = parser.validate_data();
+    info["valid"] = valid;
+    Json message_list = Json::array();
+    for (const QString &message : messages)
+        message_list.push_back(utf8(message));
+    info["validation_messages"] = std::move(message_list);
+
+    const std::string text = info.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace tavorin::tool

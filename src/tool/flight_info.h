@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tool/decoded_flight.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavorin::tool {
+
+// What `info` tells of a decoded flight. `source` names the dump ("-" for standard input),
+// `size_bytes` is the dump's size.
+struct InfoSource {
+    QString source;
+    qint64 size_bytes = 0;
+};
+
+// Turkish lines for a reader, each ending in '\n'.
+QByteArray info_text(const DecodedFlight &flight, const InfoSource &source);
+
+// One JSON object and a line end. Keys are snake_case, fixed, in SI units (Pa, m, m/s, s, Hz);
+// see the man page for each.
+QByteArray info_json(const DecodedFlight &flight, const InfoSource &source);
+
+} // namespace tavorin::tool

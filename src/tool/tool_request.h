@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace tavorin::tool {
+
+enum class Subcommand { Info, Report, Csv, Png, Hex, Read };
+
+// One invocation of the tool, checked for usage: every field its subcommand needs is present
+// and in range, and no option is given that the subcommand does not take.
+struct ToolRequest {
+    Subcommand subcommand = Subcommand::Info;
+    QString dump_path;             // "-" is standard input; for `read`, the dump to write
+    QString output_path;           // "-" is standard output; empty where the subcommand prints
+    std::optional<double> rate_hz; // --rate; none: the console's configured rate
+    bool json = false;
+    QSize picture_size{1600, 900};
+    QString port;
+};
+
+// Exit codes of the tool.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_WORK_FAILED = 1;
+inline constexpr int EXIT_USAGE = 2;
+
+} // namespace tavorin::tool

@@ -1,0 +1,448 @@
+// tavorin-flight-tool as a script runs it: each subcommand's output against what the window's
+// own code writes for the same dump and rate, and every failure as one line and an exit code.
+#include "build_version.h"
+#include "flight/eeprom_parser.h"
+#include "flight/flight_csv.h"
+#include "support/fake_dialogs.h"
+#include "tool/graph_picture.h"
+#include "tool_process.h"
+#include "views/flight_data_table.h"
+#include "views/hex_viewer.h"
+#include "views/simple_graph_widget.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QtTest>
+#include <sys/stat.h>
+
+using tavorin::test::read_whole;
+using tavorin::test::ToolHome;
+using tavorin::test::ToolRun;
+
+namespace {
+
+const QString EXAMPLES = QStringLiteral(TAVORIN_EXAMPLES_DIR);
+
+QString example(const QString &name)
+{
+    return EXAMPLES + QLatin1Char('/') + name;
+}
+
+// The window's decode of a dump at a rate, quietly.
+tavorin::EEPROMParser window_decode(const QString &dump_path, double rate_hz)
+{
+    tavorin::EEPROMParser parser;
+    parser.parse_eeprom_data(read_whole(dump_path), rate_hz);
+    return parser;
+}
+
+QByteArray config_with_rate(double rate_hz)
+{
+    return QByteArray("{\n  \"flight_frequency\": ") + QByteArray::number(rate_hz) + "\n}";
+}
+
+// The run ended with `code` after exactly one "HATA: " line and printed nothing else.
+bool failed_cleanly(const ToolRun &run, int code, const QString &line_start)
+{
+    const QStringList lines = run.error_lines();
+    if (run.exit_code != code || !run.out.isEmpty() || lines.size() != 1 ||
+        !lines.first().startsWith(line_start)) {
+        qWarning("exit %d, stdout %d bytes, stderr: %s", run.exit_code, int(run.out.size()),
+                 run.err.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFlightTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void report_is_the_panels_export_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QStringList>("rate_option");
+        QTest::addColumn<double>("window_rate_hz");
+
+        QTest::newRow("no config: 200 Hz")
+            << "standard_flight.bin" << QByteArray() << QStringList{} << 200.0;
+        QTest::newRow("rate from config.json")
+            << "standard_flight.bin" << config_with_rate(2) << QStringList{} << 2.0;
+        QTest::newRow("--rate over config.json") << "standard_flight.bin" << config_with_rate(2)
+                                                 << QStringList{"--rate", "12.5"} << 12.5;
+        QTest::newRow("config.json that does not parse")
+            << "standard_flight.bin" << QByteArray("{ not json") << QStringList{} << 200.0;
+    }
+    void report_is_the_panels_export()
+    {
+        QFETCH(QString, dump);
+        QFETCH(QByteArray, config);
+        QFETCH(QStringList, rate_option);
+        QFETCH(double, window_rate_hz);
+        ToolHome home;
+        if (!config.isEmpty())
+            QVERIFY(home.write_config(config));
+
+        const QString output = home.path("rapor.txt");
+        const ToolRun run =
+            home.run(QStringList{"report", example(dump), "-o", output} + rate_option);
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(run.out.isEmpty());
+
+        const tavorin::EEPROMParser window = window_decode(example(dump), window_rate_hz);
+        tavorin::FlightDataTable panel;
+        panel.load_flight_data(*window.header, window.records);
+        tavorin::test::FakeDialogs dialogs;
+        const QString exported = home.path("panel.txt");
+        dialogs.answer_next(exported);
+        panel.export_to_txt();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        QCOMPARE(read_whole(output), read_whole(exported));
+
+        // "-" writes the same bytes to standard output.
+        const ToolRun to_stdout =
+            home.run(QStringList{"report", example(dump), "-o", "-"} + rate_option);
+        QCOMPARE(to_stdout.exit_code, 0);
+        QCOMPARE(to_stdout.out, read_whole(exported));
+    }
+
+    void hex_is_the_viewers_text_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::newRow("standard flight") << example("standard_flight.bin");
+        QTest::newRow("summary only") << example("arduino_summary.bin");
+        QTest::newRow("erased EEPROM: no flight, still bytes") << example("erased_eeprom.bin");
+        QTest::newRow("17 bytes: a short last line") << QStringLiteral("@17");
+        QTest::newRow("empty file") << QStringLiteral("@0");
+    }
+    void hex_is_the_viewers_text()
+    {
+        QFETCH(QString, dump);
+        ToolHome home;
+        if (dump.startsWith('@')) {
+            const QByteArray bytes = QByteArray("ABCDEFGHIJKLMNOPQ").left(dump.mid(1).toInt());
+            dump = home.path("bytes.bin");
+            QFile file(dump);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const ToolRun run = home.run({"hex", dump});
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(run.err.isEmpty());
+
+        tavorin::HexViewer viewer;
+        viewer.load_data(read_whole(dump));
+        const QString shown = viewer.hex_text->toPlainText();
+        QCOMPARE(QString::fromLatin1(run.out), shown.isEmpty() ? shown : shown + '\n');
+    }
+
+    void png_is_the_windows_graph_data()
+    {
+        QTest::addColumn<QStringList>("size_option");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default 1600x900") << QStringList{} << QSize(1600, 900);
+        QTest::newRow("--size 640x360") << QStringList{"--size", "640x360"} << QSize(640, 360);
+        QTest::newRow("too small for a plot") << QStringList{"--size", "100x60"} << QSize(100, 60);
+    }
+    void png_is_the_windows_graph()
+    {
+        QFETCH(QStringList, size_option);
+        QFETCH(QSize, size);
+        ToolHome home;
+        const QString dump = example("standard_flight.bin");
+        const QString output = home.path("grafik.png");
+        const ToolRun run = home.run(QStringList{"png", dump, "-o", output} + size_option);
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QImage picture(output, "PNG");
+        QCOMPARE(picture.size(), size);
+
+        // The window's graph at that size in the window's font, saved by its own export.
+        const tavorin::EEPROMParser window = window_decode(dump, 200);
+        QList<double> times, altitudes, velocities;
+        QList<int> phases;
+        for (const tavorin::FlightRecord &record : window.records) {
+            times.append(record.time_s);
+            altitudes.append(record.altitude_m());
+            velocities.append(record.velocity_ms_float());
+            phases.append(record.phase);
+        }
+        tavorin::SimpleGraphWidget graph;
+        graph.setFont(tavorin::tool::window_graph_font());
+        graph.resize(size);
+        graph.set_data(times, altitudes, velocities, phases);
+        tavorin::test::FakeDialogs dialogs;
+        const QString exported = home.path("pencere.png");
+        dialogs.answer_next(exported);
+        graph.export_png();
+        const QImage expected(exported, "PNG");
+        QCOMPARE(expected.size(), size);
+        QVERIFY(picture.convertToFormat(QImage::Format_ARGB32) ==
+                expected.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void csv_is_the_shared_writers_text_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QStringList>("rate_option");
+        QTest::addColumn<double>("rate_hz");
+        QTest::addColumn<QByteArray>("first_row");
+        QTest::newRow("standard flight at 200 Hz")
+            << "standard_flight.bin" << QStringList{} << 200.0
+            << QByteArray("0.000,0.00,0.00,1,Yerde");
+        QTest::newRow("standard flight at 3 Hz: shortest exact times")
+            << "standard_flight.bin" << QStringList{"--rate", "3"} << 3.0
+            << QByteArray("0,0.00,0.00,1,Yerde");
+    }
+    void csv_is_the_shared_writers_text()
+    {
+        QFETCH(QString, dump);
+        QFETCH(QStringList, rate_option);
+        QFETCH(double, rate_hz);
+        QFETCH(QByteArray, first_row);
+        ToolHome home;
+        const QString output = home.path("ucus.csv");
+        const ToolRun run = home.run(QStringList{"csv", example(dump), "-o", output} + rate_option);
+        QCOMPARE(run.exit_code, 0);
+
+        const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
+        const QByteArray expected = tavorin::flight_csv_bytes(
+            {*window.header, window.records, window.records_synthesized}, example(dump), rate_hz);
+        const QByteArray written = read_whole(output);
+        QCOMPARE(written, expected);
+        const QList<QByteArray> lines = written.split('\n');
+        const qsizetype header_row = lines.indexOf("time_s,altitude_m,velocity_ms,phase,phase_name");
+        QVERIFY(header_row > 0);
+        QCOMPARE(lines.value(header_row + 1), first_row);
+        QCOMPARE(lines.size() - header_row - 2, window.records.size()); // last: after '\n'
+    }
+
+    void info_tells_layout_and_figures()
+    {
+        ToolHome home;
+        const ToolRun text = home.run({"info", example("standard_flight.bin")});
+        QCOMPARE(text.exit_code, 0);
+        const QString shown = QString::fromUtf8(text.out);
+        QVERIFY(shown.contains("Örnek sayısı: 58\n"));
+        QVERIFY(shown.contains("Veri: ölçülmüş\n"));
+        QVERIFY(shown.contains("Örnekleme hızı: 200 Hz\n"));
+        QVERIFY(shown.contains("Maksimum Yükseklik: 604.00 m\n"));
+
+        const ToolRun summary = home.run({"info", example("arduino_summary.bin")});
+        QCOMPARE(summary.exit_code, 0);
+        QVERIFY(QString::fromUtf8(summary.out).contains("Veri: üretilmiş"));
+    }
+
+    void info_json_keys_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("synthesized");
+        QTest::addColumn<int>("sample_count");
+        QTest::newRow("standard flight") << "standard_flight.bin"
+                                         << "header_and_records" << false << 58;
+        QTest::newRow("summary only") << "arduino_summary.bin"
+                                      << "summary" << true << 100;
+    }
+    void info_json_keys()
+    {
+        QFETCH(QString, dump);
+        QFETCH(QString, layout);
+        QFETCH(bool, synthesized);
+        QFETCH(int, sample_count);
+        ToolHome home;
+        // Through standard input, at the configured rate.
+        QVERIFY(home.write_config(config_with_rate(100)));
+        const ToolRun run = home.run({"info", "-", "--json"}, read_whole(example(dump)));
+        QCOMPARE(run.exit_code, 0);
+        const auto info = nlohmann::ordered_json::parse(run.out.toStdString(), nullptr, false);
+        QVERIFY(info.is_object());
+
+        std::vector<std::string> keys;
+        for (auto member = info.begin(); member != info.end(); ++member)
+            keys.push_back(member.key());
+        const std::vector<std::string> expected_keys = {"file",
+                                                        "size_bytes",
+                                                        "layout",
+                                                        "sample_rate_hz",
+                                                        "synthesized",
+                                                        "sample_count",
+                                                        "first_time_s",
+                                                        "last_time_s",
+                                                        "header",
+                                                        "records",
+                                                        "phases",
+                                                        "valid",
+                                                        "validation_messages"};
+        QVERIFY(keys == expected_keys);
+        QCOMPARE(info["file"].get<std::string>(), "-");
+        QCOMPARE(info["size_bytes"].get<int>(), 256);
+        QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
+        QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
+        QCOMPARE(info["synthesized"].get<bool>(), synthesized);
+        QCOMPARE(info["sample_count"].get<int>(), sample_count);
+
+        const tavorin::EEPROMParser window = window_decode(example(dump), 100);
+        const auto &header = info["header"];
+        QCOMPARE(header["baseline_pressure_pa"].get<double>(),
+                 window.header->baseline_pressure() * 100);
+        QCOMPARE(header["max_altitude_m"].get<double>(), window.header->max_altitude_m());
+        QCOMPARE(header["record_count"].get<int>(), window.header->record_count);
+        if (!synthesized) { // a made-up profile's jitter differs from decode to decode
+            QCOMPARE(info["last_time_s"].get<double>(), window.records.last().time_s);
+            const std::optional<tavorin::FlightStatistics> statistics =
+                window.get_flight_statistics();
+            QCOMPARE(info["records"]["max_ascent_velocity_m_s"].get<double>(),
+                     statistics->records.max_yukselis_hizi);
+            QCOMPARE(info["records"]["max_descent_velocity_m_s"].get<double>(),
+                     -statistics->records.max_inis_hizi);
+        }
+        int phase_samples = 0;
+        for (const auto &phase : info["phases"])
+            phase_samples += phase["sample_count"].get<int>();
+        QCOMPARE(phase_samples, sample_count);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("line_start");
+
+        const QString dump = example("standard_flight.bin");
+        QTest::newRow("missing dump")
+            << QStringList{"report", "@/yok.bin", "-o", "@/out"} << 1 << "HATA: Dosya bulunamadı: ";
+        QTest::newRow("a folder") << QStringList{"info", EXAMPLES} << 1
+                                  << "HATA: Bir klasör, döküm dosyası değil: ";
+        QTest::newRow("a device node") << QStringList{"png", "/dev/zero", "-o", "@/out"} << 1
+                                       << "HATA: Normal bir dosya değil";
+        QTest::newRow("a FIFO: refused, never waited on")
+            << QStringList{"report", "@/fifo", "-o", "@/out"} << 1
+            << "HATA: Normal bir dosya değil";
+        QTest::newRow("above 64 MiB")
+            << QStringList{"info", "@/big.bin"} << 1 << "HATA: @/big.bin 64 MiB'den büyük";
+        QTest::newRow("erased EEPROM")
+            << QStringList{"report", example("erased_eeprom.bin"), "-o", "@/out"} << 1
+            << "HATA: Döküm çözülemedi: EEPROM tamamen temizlenmiş - veri yok";
+        QTest::newRow("output folder missing")
+            << QStringList{"csv", dump, "-o", "@/yok/out"} << 1 << "HATA: Dosya yazılamadı: ";
+        QTest::newRow("output is a folder")
+            << QStringList{"png", dump, "-o", "@/"} << 1 << "HATA: Dosya yazılamadı: ";
+        for (const char *rate : {"0", "-5", "abc", "nan", "inf", ""}) {
+            QTest::addRow("rate '%s'", rate)
+                << QStringList{"report", dump, "-o", "@/out", "--rate", rate} << 2
+                << "HATA: Geçersiz örnekleme hızı: ";
+        }
+        QTest::newRow("unknown subcommand")
+            << QStringList{"export", dump} << 2 << "HATA: Bilinmeyen komut: export";
+        QTest::newRow("unknown option")
+            << QStringList{"info", dump, "--fast"} << 2 << "HATA: Bilinmeyen seçenek: --fast";
+        QTest::newRow("no subcommand") << QStringList{} << 2 << "HATA: Komut verilmedi";
+        QTest::newRow("no dump") << QStringList{"info"} << 2 << "HATA: DÖKÜM dosyası verilmedi";
+        QTest::newRow("report without -o")
+            << QStringList{"report", dump} << 2 << "HATA: Çıktı dosyası verilmedi";
+        QTest::newRow("-o without its value")
+            << QStringList{"report", dump, "-o"} << 2 << "HATA: Seçenek eksik";
+        QTest::newRow("--json with report") << QStringList{"report", dump, "-o", "@/out", "--json"}
+                                            << 2 << "HATA: --json yalnızca info ile kullanılır";
+        QTest::newRow("-o with hex")
+            << QStringList{"hex", dump, "-o", "@/out"} << 2 << "HATA: --output yalnızca";
+        QTest::newRow("bad size") << QStringList{"png", dump, "-o", "@/out", "--size", "0x900"} << 2
+                                  << "HATA: Geçersiz resim boyutu: 0x900";
+        QTest::newRow("read without a port")
+            << QStringList{"read", "-o", "@/out"} << 2 << "HATA: Port verilmedi";
+        QTest::newRow("read takes no dump argument")
+            << QStringList{"read", dump, "--port", "/dev/ttyUSB9", "-o", "@/out"} << 2
+            << "HATA: Fazla argüman: ";
+        QTest::newRow("two dumps")
+            << QStringList{"info", dump, dump} << 2 << "HATA: Fazla argüman: ";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exit_code);
+        QFETCH(QString, line_start);
+        ToolHome home;
+        const QString root = home.path("x").chopped(1); // the folder, with its final slash
+        QVERIFY(::mkfifo(home.path("fifo").toLocal8Bit().constData(), 0600) == 0);
+        QFile big(home.path("big.bin"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 * 1024 * 1024 + 1));
+        big.close();
+        for (QString &argument : arguments)
+            argument.replace("@/", root);
+        line_start.replace("@/", root);
+
+        const ToolRun run = home.run(arguments, {}, 10000);
+        QVERIFY2(run.finished, "the tool did not end");
+        QVERIFY(failed_cleanly(run, exit_code, line_start));
+        QVERIFY(!QFileInfo::exists(home.path("out")));
+        QVERIFY(!QFileInfo::exists(home.path("yok")));
+    }
+
+    void failure_keeps_an_earlier_output()
+    {
+        ToolHome home;
+        const QString output = home.path("rapor.txt");
+        QFile earlier(output);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("önceki rapor\n") > 0);
+        earlier.close();
+        const ToolRun run = home.run({"report", example("erased_eeprom.bin"), "-o", output});
+        QVERIFY(failed_cleanly(run, 1, "HATA: Döküm çözülemedi"));
+        QCOMPARE(read_whole(output), QByteArray("önceki rapor\n"));
+        QCOMPARE(QDir(home.path(QString())).entryList(QDir::Files).size(), 1); // no leftovers
+    }
+
+    void config_json_is_only_read()
+    {
+        ToolHome home;
+        const QByteArray config = "{\n  \"flight_frequency\": 50,\n  \"theme\": \"ß\"\n}";
+        QVERIFY(home.write_config(config));
+        const QString path = QDir(home.data_dir()).filePath("config.json");
+        const QDateTime modified = QFileInfo(path).lastModified();
+        for (const QStringList &arguments :
+             {QStringList{"info", example("standard_flight.bin")},
+              QStringList{"report", example("standard_flight.bin"), "-o", home.path("r.txt")}}) {
+            QCOMPARE(home.run(arguments).exit_code, 0);
+        }
+        QCOMPARE(read_whole(path), config);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files), QStringList{"config.json"});
+
+        // Without a data folder the tool creates none.
+        QVERIFY(QDir(home.data_dir()).removeRecursively());
+        QCOMPARE(home.run({"info", example("standard_flight.bin")}).exit_code, 0);
+        QVERIFY(!QFileInfo::exists(home.data_dir()));
+    }
+
+    void help_and_version()
+    {
+        ToolHome home;
+        const ToolRun help = home.run({"--help"});
+        QCOMPARE(help.exit_code, 0);
+        const QString text = QString::fromUtf8(help.out);
+        QVERIFY(text.startsWith("Kullanım: tavorin-flight-tool KOMUT"));
+        for (const char *line : {"  info DÖKÜM", "  report DÖKÜM -o DOSYA", "  csv DÖKÜM -o DOSYA",
+                                 "  png DÖKÜM -o DOSYA", "  hex DÖKÜM", "  read --port PORT",
+                                 "--rate HZ", "--version", "Çıkış kodları"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(line)), line);
+        }
+        QCOMPARE(home.run({"info", "-h"}).out, help.out);
+
+        const ToolRun version = home.run({"--version"});
+        QCOMPARE(version.exit_code, 0);
+        QCOMPARE(version.out, QByteArray("tavorin-flight-tool " TAVORIN_VERSION
+                                         " (git " TAVORIN_GIT_COMMIT ")\n"));
+        QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+").match(TAVORIN_VERSION).hasMatch());
+    }
+};
+
+QTEST_MAIN(TestFlightTool)
+#include "test_flight_tool.moc"
