@@ -5,7 +5,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <sys/stat.h>
@@ -137,7 +138,7 @@ private slots:
         window.process_file(path); // a FIFO without a writer would block the open for ever
 
         QCOMPARE(window.log_text->toPlainText(), ">>> HATA: " + reason + path);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }
 
     void a_data_folder_that_cannot_be_made_is_reported_at_start()
