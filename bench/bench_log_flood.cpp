@@ -38,6 +38,7 @@ public:
         return {};
     }
     void show_message(QWidget *, MessageKind, const QString &, const QString &) override {}
+    bool ask_question(QWidget *, const QString &, const QString &) override { return false; }
 };
 
 QTemporaryDir &tool_dir()
