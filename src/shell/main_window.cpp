@@ -6,6 +6,8 @@
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
 #include "flight/sample_rate_check.h"
+#include "logbook/flight_logbook.h"
+#include "logbook/logbook_model.h"
 #include "session/console_tap.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
@@ -14,6 +16,7 @@
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
+#include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
 
@@ -111,6 +114,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
+    setup_logbook();
     setup_timers();
     refresh_ports_smart();
 }
@@ -119,6 +123,9 @@ MainWindow::~MainWindow()
 {
     // A window destroyed without a close event still never leaves a running read behind.
     stop_worker();
+    // The list and its page go before the logbook they show.
+    delete logbook_page;
+    delete logbook_model;
 }
 
 void MainWindow::load_config()
@@ -314,6 +321,9 @@ void MainWindow::process_file(const QString &path)
         if (const auto check = shown ? check_sample_rate(*shown, frequency_hz) : std::nullopt;
             check && check->mismatch)
             append_log(sample_rate_warning(*check));
+        // Recorded once shown: the logbook never stands between the user and the flight.
+        if (shown)
+            record_in_logbook(path, *dump.bytes);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }

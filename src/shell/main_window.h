@@ -24,6 +24,9 @@ namespace tavorin {
 
 class AvrdudeDumpThread;
 class FlightDataTable;
+class FlightLogbook;
+class LogbookModel;
+class LogbookPage;
 class HardwareManager;
 class ReadSession;
 class SimpleGraphWidget;
@@ -94,6 +97,10 @@ public:
     QTimer *port_timer = nullptr;
     QPointer<AvrdudeDumpThread> worker;
     ReadSession *read_session = nullptr;
+    // The logbook (none when it could not be opened), its list and its page.
+    std::unique_ptr<FlightLogbook> logbook;
+    LogbookModel *logbook_model = nullptr;
+    LogbookPage *logbook_page = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -107,6 +114,9 @@ private:
     void append_log_lines(const QStringList &lines);
     // Decodes and shows a dump; the flight shown, none when it does not decode.
     std::optional<Flight> show_flight(const QByteArray &dump);
+    void setup_logbook();
+    void record_in_logbook(const QString &dump_path, const QByteArray &dump);
+    void export_logbook(const QString &path);
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();

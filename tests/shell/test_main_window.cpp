@@ -12,6 +12,7 @@
 
 #include "support/dump_builder.h"
 #include "views/flight_data_table.h"
+#include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "window_fixture.h"
 
@@ -86,12 +87,14 @@ private slots:
                  QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
-        QCOMPARE(window.tab_widget->count(), 2);
+        QCOMPARE(window.tab_widget->count(), 3);
         QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
         QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
+        QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Defteri"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
+        QCOMPARE(window.tab_widget->widget(2), window.logbook_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 
