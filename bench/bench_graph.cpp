@@ -2,6 +2,7 @@
 // the platform in use (offscreen unless told otherwise).
 
 #include "support/graph_flight_builder.h"
+#include "support/graph_widget_test_access.h"
 #include "views/simple_graph_widget.h"
 
 #include <QApplication>
@@ -76,14 +77,16 @@ void BM_FullRepaint(benchmark::State &state)
     ShownGraph graph(flight);
     send_mouse_move(graph.widget, QPoint(WIDGET_W / 2, WIDGET_H / 2));
     deliver_updates(graph.widget);
-    const int renders_before = graph.widget.static_picture_renders();
+    const int renders_before =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget);
     for (auto _ : state) {
         state.PauseTiming();
         graph.widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
         state.ResumeTiming();
         graph.widget.repaint();
     }
-    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+    state.counters["static_renders"] =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget) - renders_before;
 }
 BENCHMARK(BM_FullRepaint)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
@@ -96,7 +99,8 @@ void BM_HoverRepaint(benchmark::State &state)
 {
     const tavorin::test::GraphFlight flight = bench_flight(state);
     ShownGraph graph(flight);
-    const int renders_before = graph.widget.static_picture_renders();
+    const int renders_before =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget);
     int x = 60;
     for (auto _ : state) {
         x = x >= 60 + WIDGET_W - 130 ? 60 : x + 7;
@@ -104,7 +108,8 @@ void BM_HoverRepaint(benchmark::State &state)
         deliver_updates(graph.widget);
     }
     state.counters["paints"] = graph.counter.paints;
-    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+    state.counters["static_renders"] =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget) - renders_before;
 }
 BENCHMARK(BM_HoverRepaint)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
@@ -118,7 +123,8 @@ void BM_HoverRenderWholeWidget(benchmark::State &state)
     const tavorin::test::GraphFlight flight = bench_flight(state);
     ShownGraph graph(flight);
     QImage target(WIDGET_W, WIDGET_H, QImage::Format_ARGB32_Premultiplied);
-    const int renders_before = graph.widget.static_picture_renders();
+    const int renders_before =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget);
     int x = 60;
     for (auto _ : state) {
         x = x >= 60 + WIDGET_W - 130 ? 60 : x + 7;
@@ -126,7 +132,8 @@ void BM_HoverRenderWholeWidget(benchmark::State &state)
         graph.widget.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["static_renders"] = graph.widget.static_picture_renders() - renders_before;
+    state.counters["static_renders"] =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget) - renders_before;
 }
 BENCHMARK(BM_HoverRenderWholeWidget)
     ->ArgsProduct({{100'000, 1'000'000}, {1}})

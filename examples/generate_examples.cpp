@@ -1,5 +1,6 @@
 // Writes the sample dumps of examples/ into a folder:
-//   standard_flight.bin  a 256-byte EEPROM with a header and 58 samples through every phase
+//   standard_flight.bin  a 256-byte EEPROM with a header and 58 samples through every phase,
+//                        sampled at 2 Hz (its header says 29 s)
 //   arduino_summary.bin  a 256-byte EEPROM holding only the Arduino firmware's 10-byte summary
 //   erased_eeprom.bin    a 256-byte erased EEPROM (all 0xFF): nothing to decode
 #include "support/dump_builder.h"

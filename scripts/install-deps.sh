@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that the build, the console and the tests need; packages that
-# are already present are left alone. Runs as root or through sudo.
+# are already present are left alone, so with everything present neither apt nor sudo is run.
+# Runs as root or through sudo. Names are real package names, never names that another package
+# only provides: dpkg reports a provided name as not installed.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6serialport6-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libgl-dev
+    qt6-translations-l10n
     nlohmann-json3-dev libfmt-dev libbenchmark-dev
     avrdude
     g++-mingw-w64-x86-64-posix
@@ -30,4 +33,5 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Through env, because sudo does not pass the caller's environment on.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

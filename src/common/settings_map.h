@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,25 @@ namespace tavorin {
 // keys first in their fixed order and unknown keys after them in the order the file had them.
 using SettingsMap = nlohmann::ordered_json;
 
+// What a load found at the path.
+enum class SettingsFileState {
+    absent,     // no file
+    unusable,   // unreadable, or JSON whose value is not an object
+    unparsable, // text that is not JSON, also after the 8-bit decoding
+    loaded,     // an object, laid over the defaults
+};
+
+struct SettingsRead {
+    SettingsMap settings;
+    SettingsFileState state = SettingsFileState::absent;
+    QByteArray file_bytes; // as read, empty when absent or unreadable
+};
+
 // The defaults in their order with the file's members laid over them. A missing, unreadable
 // or broken file, or one whose JSON value is not an object, gives a copy of the defaults.
+// The file is text in the system's encoding: valid UTF-8 is taken as it is, other bytes are
+// decoded in the system's 8-bit encoding first.
+SettingsRead read_settings(const QString &path, const SettingsMap &defaults);
 SettingsMap load_settings(const QString &path, const SettingsMap &defaults);
 
 // config.json's text: two-space indent, ": " separators, every non-ASCII character as \uXXXX,

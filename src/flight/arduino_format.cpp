@@ -1,7 +1,7 @@
 #include "common/console.h"
-#include "flight/dump_bytes.h"
 #include "flight/eeprom_parser.h"
-#include "flight/saturating_cast.h"
+#include "flight/internal/dump_bytes.h"
+#include "flight/truncate_to_int32.h"
 
 #include <fmt/format.h>
 
@@ -58,6 +58,7 @@ DecodeResult EEPROMParser::_parse_arduino_format(QByteArrayView data)
 
     header = decoded_header;
     records = profile;
+    records_synthesized = true;
     return {decoded_header, std::move(profile)};
 }
 

@@ -1,8 +1,10 @@
 #include "flight/eeprom_parser.h"
 
 #include "common/console.h"
-#include "flight/decode_failure.h"
-#include "flight/dump_bytes.h"
+#include "flight/flight_report.h"
+#include "flight/flight_validation.h"
+#include "flight/internal/decode_failure.h"
+#include "flight/internal/dump_bytes.h"
 
 #include <algorithm>
 #include <exception>
@@ -50,11 +52,19 @@ void print_decode_failure(std::string_view error)
 
 DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double frequency_hz)
 {
-    if (data.size() < 4)
+    if (seeds_from_dump_)
+        unseeded_dump_ = QByteArrayView(data);
+    DecodeResult result = decode(data, frequency_hz);
+    unseeded_dump_.reset();
+    return result;
+}
+
+DecodeResult EEPROMParser::decode(QByteArrayView dump, double frequency_hz)
+{
+    if (dump.size() < 4)
         return no_flight();
 
     try {
-        const QByteArrayView dump(data);
         const std::uint32_t magic = dump_bytes::u32(dump.data());
         if (magic == FORMAT_MAGIC) {
             if (has_sample_in_probed_slots(dump)) {
@@ -76,13 +86,52 @@ DecodeResult EEPROMParser::parse_eeprom_data(const QByteArray &data, double freq
     return no_flight();
 }
 
-double EEPROMParser::jitter(double low, double high)
+void EEPROMParser::seed_from_dump()
 {
-    if (high < low)
-        std::swap(low, high);
-    if (!(low < high))
-        return low; // an empty range (or NaN) gives its bound, drawing nothing
-    return std::uniform_real_distribution<double>(low, high)(jitter_engine_);
+    if (!unseeded_dump_)
+        return;
+    synthesizer_.reseed(jitter_seed_of(*unseeded_dump_));
+    unseeded_dump_.reset();
+}
+
+QList<FlightRecord> EEPROMParser::_create_minimal_flight_data(const FlightHeader &flight_header)
+{
+    seed_from_dump();
+    return synthesizer_.minimal_flight_data(flight_header);
+}
+
+QList<FlightRecord> EEPROMParser::_create_arduino_flight_profile(FlightHeader &flight_header,
+                                                                 int apogee_meters)
+{
+    seed_from_dump();
+    return synthesizer_.arduino_flight_profile(flight_header, apogee_meters);
+}
+
+std::optional<Flight> EEPROMParser::flight() const
+{
+    if (!header)
+        return std::nullopt;
+    return Flight{*header, records, records_synthesized};
+}
+
+std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
+{
+    const std::optional<Flight> held = flight();
+    return held ? flight_statistics(*held) : std::nullopt;
+}
+
+bool EEPROMParser::export_to_text(const QString &filename) const
+{
+    const std::optional<Flight> held = flight();
+    return held && export_flight_report(*held, filename);
+}
+
+std::pair<bool, QStringList> EEPROMParser::validate_data() const
+{
+    const std::optional<Flight> held = flight();
+    if (!held)
+        return {false, {QStringLiteral("Header verisi bulunamadı")}};
+    return validate_flight(*held);
 }
 
 } // namespace tavorin

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "flight/flight.h"
 #include "flight/flight_header.h"
 #include "flight/flight_phases.h"
 #include "flight/flight_record.h"
 #include "flight/flight_statistics.h"
+#include "flight/profile_synthesizer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,7 +15,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <utility>
 
 namespace tavorin {
@@ -21,14 +22,13 @@ namespace tavorin {
 // A decoded dump: a header (none on failure) and its records.
 using DecodeResult = std::pair<std::optional<FlightHeader>, QList<FlightRecord>>;
 
-// The records decoded from a record area, or why none can be given (records then empty).
-struct RecordDecodeResult {
-    QList<FlightRecord> records;
-    std::optional<QString> error;
-};
+// Declared in flight/internal/record_decode_result.h: only the decode and its tests need it.
+struct RecordDecodeResult;
 
-// Decodes dump files (standard and Arduino layouts), synthesises a profile where a dump has
-// a summary but no samples, and summarises, validates and reports the flight it holds.
+// Decodes dump files (standard and Arduino layouts) and keeps the last flight decoded. Where
+// a dump has a summary but no samples, a ProfileSynthesizer makes the profile; statistics,
+// validation and the report are the functions over a flight (flight_statistics,
+// validate_flight, export_flight_report) applied to the flight it holds.
 // Never throws: failures are results.
 class EEPROMParser {
 public:
@@ -37,13 +37,20 @@ public:
     static constexpr int RECORD_SIZE = 4;
     static constexpr int ARDUINO_SUMMARY_SIZE = 10;
 
-    // The jitter of synthesised profiles is seeded from the system; a fixed seed repeats it.
-    EEPROMParser() : jitter_engine_(std::random_device{}()) {}
-    explicit EEPROMParser(std::uint32_t jitter_seed) : jitter_engine_(jitter_seed) {}
+    // The jitter of a synthesised profile is seeded from the bytes of the dump being decoded,
+    // so one file always gives one flight. A fixed seed instead seeds the generator once, and
+    // each later profile draws on from where the last one stopped.
+    EEPROMParser() = default;
+    explicit EEPROMParser(std::uint32_t jitter_seed)
+        : synthesizer_(jitter_seed), seeds_from_dump_(false)
+    {
+    }
 
-    // The last successful decode; a failed decode leaves both as they were.
+    // The last successful decode; a failed decode leaves all three as they were.
     std::optional<FlightHeader> header;
     QList<FlightRecord> records;
+    // True when the records were made up from the header's summary, not measured.
+    bool records_synthesized = false;
 
     DecodeResult parse_eeprom_data(const QByteArray &data, double frequency_hz = 200);
 
@@ -58,6 +65,9 @@ public:
     QList<FlightRecord> _create_arduino_flight_profile(FlightHeader &flight_header,
                                                        int apogee_meters);
 
+    // The flight held, when there is one.
+    std::optional<Flight> flight() const;
+
     // Summaries of header and records; none without a header or without records.
     std::optional<FlightStatistics> get_flight_statistics() const;
     // Writes the Turkish text report; false (and a console line) on failure.
@@ -66,9 +76,13 @@ public:
     std::pair<bool, QStringList> validate_data() const;
 
 private:
-    double jitter(double low, double high);
+    DecodeResult decode(QByteArrayView dump, double frequency_hz);
+    // Seeds the synthesiser from the dump under decode, once per decode.
+    void seed_from_dump();
 
-    std::mt19937 jitter_engine_;
+    ProfileSynthesizer synthesizer_;
+    bool seeds_from_dump_ = true;
+    std::optional<QByteArrayView> unseeded_dump_; // set while a decode has not yet seeded
 };
 
 } // namespace tavorin

@@ -1,107 +1,95 @@
-#include "flight/flight_csv_writer.h"
+#include "flight/flight_csv.h"
 
 #include "common/text_format.h"
-#include "flight/flight_phases.h"
+#include "flight/phase_name_cache.h"
 #include "flight/record_text.h"
 
-#include <QHash>
-#include <cstdlib>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
-#include <string>
 
 namespace tavorin {
 namespace {
 
-constexpr int MIN_TIME_DECIMALS = 2;
 constexpr int MAX_TIME_DECIMALS = 9;
-// Below this, no fixed count of decimals keeps every time exactly.
-constexpr int SHORTEST_FORM = -1;
 
-bool reads_back(double value, int decimals)
-{
-    const std::string text = fmt::format("{:.{}f}", value, decimals);
-    return std::strtod(text.c_str(), nullptr) == value;
-}
-
+// The fewest decimals that write every time exactly (to within rounding of the binary value).
 int time_decimals(const QList<FlightRecord> &records)
 {
-    for (int decimals = MIN_TIME_DECIMALS; decimals <= MAX_TIME_DECIMALS; ++decimals) {
-        bool all = true;
-        for (const FlightRecord &record : records) {
-            if (!reads_back(record.time_s, decimals)) {
-                all = false;
-                break;
-            }
-        }
-        if (all)
+    double scale = 1.0;
+    for (int decimals = 1; decimals < MAX_TIME_DECIMALS; ++decimals) {
+        scale *= 10.0;
+        const bool exact =
+            std::all_of(records.cbegin(), records.cend(), [scale](const FlightRecord &record) {
+                const double scaled = record.time_s * scale;
+                return std::isfinite(scaled) && std::fabs(scaled - std::nearbyint(scaled)) <=
+                                                    1e-6 * std::max(1.0, std::fabs(scaled) * 1e-9);
+            });
+        if (exact)
             return decimals;
     }
-    return SHORTEST_FORM;
+    return MAX_TIME_DECIMALS;
 }
 
-// A cell as CSV has it: quoted, with doubled quotes, when it holds a separator or a quote.
-std::string csv_cell(const QString &text)
+// A file name on one line.
+QString one_line(QString text)
 {
-    std::string cell = text.toStdString();
-    if (cell.find_first_of(",\"\n\r") == std::string::npos)
-        return cell;
-    std::string quoted = "\"";
-    for (const char c : cell) {
-        if (c == '"')
-            quoted.push_back('"');
-        quoted.push_back(c);
-    }
-    quoted.push_back('"');
-    return quoted;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
 }
-
-struct CommentLines {
-    fmt::memory_buffer &out;
-    template <typename... Args> void operator()(fmt::format_string<Args...> pattern, Args &&...args)
-    {
-        fmt::format_to(std::back_inserter(out), pattern, std::forward<Args>(args)...);
-        out.push_back('\n');
-    }
-};
 
 } // namespace
 
-QByteArray flight_csv_text(const FlightCsvSource &source, const FlightHeader &header,
-                           const QList<FlightRecord> &records)
+QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz)
 {
-    fmt::memory_buffer out;
-    CommentLines line{out};
-    line("# Tavorin Flight Console uçuş verisi");
-    line("# kaynak: {}", source.source_name);
-    line("# örnekleme hızı: {} Hz", source.sample_rate_hz);
-    line("# veri: {}", source.records_synthesized ? "üretilmiş (özetten, ölçülmedi)" : "ölçülmüş");
-    line("# taban basınç: {:.1f} hPa", header.baseline_pressure());
-    line("# toplam faz sayısı: {}", header.phases);
-    line("# maksimum yükseklik: {:.2f} m", header.max_altitude_m());
-    line("# uçuş süresi: {} s", header.duration_s);
-    line("# kayıt sayısı: {}", header.record_count);
-    line("# apogee hızı: {:.2f} m/s", header.velocity_apogee_ms());
-    line("# apogee yüksekliği: {:.2f} m", header.altitude_apogee_m());
-    line("{}", FLIGHT_CSV_COLUMNS);
+    fmt::memory_buffer text;
+    const auto out = std::back_inserter(text);
+    const FlightHeader &header = flight.header;
+    fmt::format_to(out, "# Tavorin Flight Console uçuş verisi\n");
+    fmt::format_to(out, "# source_file: {}\n", one_line(source_file));
+    fmt::format_to(out, "# sample_rate_hz: {}\n", sample_rate_hz);
+    fmt::format_to(out, "# records: {}\n", flight.records_synthesized ? "synthesized" : "measured");
+    fmt::format_to(out, "# magic: 0x{:08X}\n", header.magic);
+    fmt::format_to(out, "# baseline_x10: {}\n", header.baseline_x10);
+    fmt::format_to(out, "# phases: {}\n", header.phases);
+    fmt::format_to(out, "# max_alt_cm: {}\n", header.max_alt_cm);
+    fmt::format_to(out, "# duration_s: {}\n", header.duration_s);
+    fmt::format_to(out, "# record_count: {}\n", header.record_count);
+    fmt::format_to(out, "# velocity_apogee_cm: {}\n", header.velocity_apogee_cm);
+    fmt::format_to(out, "# altitude_apogee_cm: {}\n", header.altitude_apogee_cm);
+    fmt::format_to(out, "time_s,altitude_m,velocity_ms,phase,phase_name\n");
 
-    const int decimals = time_decimals(records);
-    QHash<int, std::string> phase_names;
-    for (const FlightRecord &record : records) {
-        if (decimals == SHORTEST_FORM)
-            fmt::format_to(std::back_inserter(out), "{}", record.time_s);
-        else
-            fmt::format_to(std::back_inserter(out), "{:.{}f}", record.time_s, decimals);
-        out.push_back(',');
-        append_altitude_text(out, record);
-        out.push_back(',');
-        append_velocity_text(out, record);
-        auto name = phase_names.find(record.phase);
-        if (name == phase_names.end())
-            name = phase_names.insert(record.phase,
-                                      csv_cell(FlightPhases::get_phase_name(record.phase)));
-        fmt::format_to(std::back_inserter(out), ",{},{}\n", record.phase, *name);
+    const int decimals = time_decimals(flight.records);
+    PhaseNameCache names;
+    for (const FlightRecord &record : flight.records) {
+        fmt::format_to(out, "{:.{}f},", record.time_s, decimals);
+        append_altitude_text(text, record);
+        const std::string_view name = names.utf8(record.phase);
+        fmt::format_to(out, ",{},{},{}\n", record.velocity_ms, record.phase, name);
     }
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,
+                                         double sample_rate_hz, const QString &path)
+{
+    try {
+        const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return format_text("Dosya açılamadı: {}", file.errorString());
+        if (file.write(bytes) != bytes.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return format_text("Dosyaya yazılamadı: {}", reason);
+        }
+        if (!file.commit())
+            return format_text("Dosya kaydedilemedi: {}", file.errorString());
+        return std::nullopt;
+    } catch (const std::exception &failure) {
+        return format_text("Dosya yazılamadı: {}", QString::fromUtf8(failure.what()));
+    }
 }
 
 } // namespace tavorin

@@ -20,6 +20,8 @@ struct FlightHeader {
     double max_altitude_m() const { return max_alt_cm / 100.0; }             // m
     double altitude_apogee_m() const { return altitude_apogee_cm / 100.0; }  // m
     double velocity_apogee_ms() const { return velocity_apogee_cm / 100.0; } // m/s
+    // The pressure at apogee by the altimeter's linear rule of thumb: 0.12 hPa less per metre.
+    double apogee_pressure_hpa() const { return baseline_pressure() - max_altitude_m() * 0.12; }
 };
 
 } // namespace tavorin

@@ -1,10 +1,13 @@
+#include "flight/flight_report.h"
+
 #include "common/console.h"
 #include "common/text_format.h"
-#include "flight/eeprom_parser.h"
+#include "flight/flight_statistics.h"
+#include "flight/phase_name_cache.h"
+#include "flight/phase_queries.h"
 #include "flight/record_text.h"
 
 #include <QFile>
-#include <QHash>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -63,33 +66,10 @@ private:
     fmt::memory_buffer text_;
 };
 
-// Phase names in UTF-8, made once per phase code of the flight.
-class PhaseNames {
-public:
-    std::string_view of(int phase)
-    {
-        auto found = names_.constFind(phase);
-        if (found == names_.constEnd())
-            found = names_.insert(phase, FlightPhases::get_phase_name(phase).toUtf8());
-        return {found->constData(), static_cast<size_t>(found->size())};
-    }
-
-private:
-    QHash<int, QByteArray> names_;
-};
-
-bool any_phase_of(const QList<FlightRecord> &records, std::initializer_list<int> phases)
+void build_report(ReportText &report, const Flight &flight, const FlightStatistics &statistics)
 {
-    return std::any_of(records.cbegin(), records.cend(), [&](const FlightRecord &record) {
-        return std::find(phases.begin(), phases.end(), record.phase) != phases.end();
-    });
-}
-
-void build_report(ReportText &report, const FlightHeader &header,
-                  const QList<FlightRecord> &records, const FlightStatistics &statistics)
-{
-    const double apogee_pressure_hpa = header.baseline_pressure() - header.max_altitude_m() * 0.12;
-
+    const FlightHeader &header = flight.header;
+    const QList<FlightRecord> &records = flight.records;
     report.line("EEPROM UÇUŞ VERİSİ ANALİZİ");
     report.line(std::string(50, '='));
     report.empty_line();
@@ -102,16 +82,14 @@ void build_report(ReportText &report, const FlightHeader &header,
     report.line("Kayıt Sayısı: {}", header.record_count);
     report.line("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
     report.line("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    if (flight.records_synthesized)
+        report.line(std::string_view(SYNTHESIZED_RECORDS_NOTE));
     report.empty_line();
-    report.line("Apogee Basınç: {:.1f} hPa", apogee_pressure_hpa);
+    report.line("Apogee Basınç: {:.1f} hPa", header.apogee_pressure_hpa());
     report.empty_line();
     report.line("UÇUŞ DURUMU:");
-    report.line(any_phase_of(records, {FlightPhases::APOGEE}) ? "✅ Apogee Onaylandı"
-                                                              : "❌ Apogee Tespit Edilemedi");
-    report.line(any_phase_of(records, {FlightPhases::DROGUE_DESCENT, FlightPhases::MAIN_DESCENT,
-                                       FlightPhases::LANDED})
-                    ? "✅ İniş Onaylandı"
-                    : "❌ İniş Tespit Edilemedi");
+    report.line(has_apogee_sample(records) ? "✅ Apogee Onaylandı" : "❌ Apogee Tespit Edilemedi");
+    report.line(has_descent_sample(records) ? "✅ İniş Onaylandı" : "❌ İniş Tespit Edilemedi");
     report.empty_line();
     report.line("İSTATİSTİKLER:");
     report.line("Max Yükseklik: {:.2f} m", statistics.records.max_yukseklik_m);
@@ -126,9 +104,9 @@ void build_report(ReportText &report, const FlightHeader &header,
     report.line("DETAYLI KAYITLAR:");
     report.line("Zaman(s)\tYükseklik(m)\tHız(m/s)\tFaz");
     report.line(std::string(60, '-'));
-    PhaseNames phase_names;
+    PhaseNameCache phase_names;
     for (const FlightRecord &record : records) {
-        report.record_line(record, phase_names.of(record.phase));
+        report.record_line(record, phase_names.utf8(record.phase));
     }
 }
 
@@ -155,15 +133,15 @@ bool report_failure(const QString &filename, const QString &reason)
 
 } // namespace
 
-bool EEPROMParser::export_to_text(const QString &filename) const
+bool export_flight_report(const Flight &flight, const QString &filename)
 {
-    if (!header || records.isEmpty())
+    if (flight.records.isEmpty())
         return false;
 
     try {
-        const std::optional<FlightStatistics> statistics = get_flight_statistics();
+        const std::optional<FlightStatistics> statistics = flight_statistics(flight);
         ReportText report;
-        build_report(report, *header, records, *statistics);
+        build_report(report, flight, *statistics);
 
         QFile file(filename);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

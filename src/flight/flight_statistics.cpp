@@ -1,25 +1,29 @@
-#include "flight/eeprom_parser.h"
+#include "flight/flight_statistics.h"
+
+#include "flight/flight_phases.h"
 
 #include <QHash>
 #include <algorithm>
 
 namespace tavorin {
 
-std::optional<FlightStatistics> EEPROMParser::get_flight_statistics() const
+std::optional<FlightStatistics> flight_statistics(const Flight &flight)
 {
-    if (!header || records.isEmpty())
+    const FlightHeader &header = flight.header;
+    const QList<FlightRecord> &records = flight.records;
+    if (records.isEmpty())
         return std::nullopt;
 
     FlightStatistics statistics;
 
     FlightStatistics::HeaderValues &from_header = statistics.header;
-    from_header.taban_basinc_hpa = header->baseline_pressure();
-    from_header.toplam_faz_sayisi = header->phases;
-    from_header.max_yukseklik_m = header->max_altitude_m();
-    from_header.ucus_suresi_s = header->duration_s;
-    from_header.kayit_sayisi = header->record_count;
-    from_header.apogee_hizi_ms = header->velocity_apogee_ms();
-    from_header.apogee_yuksekligi_m = header->altitude_apogee_m();
+    from_header.taban_basinc_hpa = header.baseline_pressure();
+    from_header.toplam_faz_sayisi = header.phases;
+    from_header.max_yukseklik_m = header.max_altitude_m();
+    from_header.ucus_suresi_s = header.duration_s;
+    from_header.kayit_sayisi = header.record_count;
+    from_header.apogee_hizi_ms = header.velocity_apogee_ms();
+    from_header.apogee_yuksekligi_m = header.altitude_apogee_m();
 
     FlightStatistics::RecordValues &over_records = statistics.records;
     over_records.toplam_kayit = static_cast<int>(records.size());

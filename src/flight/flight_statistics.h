@@ -1,8 +1,11 @@
 #pragma once
 
+#include "flight/flight.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace tavorin {
 
@@ -32,5 +35,8 @@ struct FlightStatistics {
     // Phase display name -> number of records, in order of first appearance.
     QList<QPair<QString, int>> faz_dagilimi;
 };
+
+// The summary of a flight's header and records; none when it has no records.
+std::optional<FlightStatistics> flight_statistics(const Flight &flight);
 
 } // namespace tavorin

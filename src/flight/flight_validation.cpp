@@ -1,21 +1,23 @@
+#include "flight/flight_validation.h"
+
 #include "common/text_format.h"
-#include "flight/eeprom_parser.h"
+#include "flight/flight_phases.h"
 
 #include <algorithm>
 
 namespace tavorin {
 
-std::pair<bool, QStringList> EEPROMParser::validate_data() const
+std::pair<bool, QStringList> validate_flight(const Flight &flight)
 {
-    if (!header)
-        return {false, {QStringLiteral("Header verisi bulunamadı")}};
+    const FlightHeader &header = flight.header;
+    const QList<FlightRecord> &records = flight.records;
     if (records.isEmpty())
         return {false, {QStringLiteral("Kayıt verisi bulunamadı")}};
 
     QStringList messages;
-    if (header->record_count != records.size()) {
+    if (header.record_count != records.size()) {
         messages.append(format_text("Kayıt sayısı uyumsuzluğu: header={}, actual={}",
-                                    header->record_count, records.size()));
+                                    header.record_count, records.size()));
     }
     const auto invalid_phases =
         std::count_if(records.cbegin(), records.cend(), [](const FlightRecord &record) {
@@ -23,9 +25,9 @@ std::pair<bool, QStringList> EEPROMParser::validate_data() const
         });
     if (invalid_phases > 0)
         messages.append(format_text("{} adet geçersiz faz değeri bulundu", invalid_phases));
-    if (header->max_altitude_m() < 0)
+    if (header.max_altitude_m() < 0)
         messages.append(QStringLiteral("Negatif maksimum yükseklik"));
-    if (header->duration_s <= 0)
+    if (header.duration_s <= 0)
         messages.append(QStringLiteral("Geçersiz uçuş süresi"));
 
     return {messages.isEmpty(), messages};

@@ -1,8 +1,9 @@
 #include "common/console.h"
-#include "flight/accepted_slot_iterator.h"
-#include "flight/decode_failure.h"
-#include "flight/dump_bytes.h"
 #include "flight/eeprom_parser.h"
+#include "flight/internal/accepted_slot_iterator.h"
+#include "flight/internal/decode_failure.h"
+#include "flight/internal/dump_bytes.h"
+#include "flight/internal/record_decode_result.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,6 +34,7 @@ DecodeResult EEPROMParser::_parse_standard_format(QByteArrayView data, double fr
 
     const QByteArrayView records_data = data.sliced(HEADER_SIZE);
     QList<FlightRecord> decoded_records;
+    bool synthesized = false;
     if (records_data.size() >= RECORD_SIZE) {
         console_print("Gerçek record'lar taranıyor...");
         const int count = _find_actual_record_count(records_data, RECORD_SIZE);
@@ -50,14 +52,17 @@ DecodeResult EEPROMParser::_parse_standard_format(QByteArrayView data, double fr
         } else {
             console_print("Hiç gerçek record bulunamadı, minimal data üretiliyor");
             decoded_records = _create_minimal_flight_data(*decoded_header);
+            synthesized = true;
         }
     } else {
         console_print("Yetersiz veri, minimal data üretiliyor");
         decoded_records = _create_minimal_flight_data(*decoded_header);
+        synthesized = true;
     }
 
     header = decoded_header;
     records = decoded_records;
+    records_synthesized = synthesized;
     return {std::move(decoded_header), std::move(decoded_records)};
 }
 

@@ -1,6 +1,7 @@
 #include "build_version.h"
 #include "shell/console_command_line.h"
 #include "shell/main_window.h"
+#include "shell/qt_translation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         return tavorin::print_and_exit(*answer);
 
     QApplication app(argc, argv);
+    tavorin::install_qt_translation(app);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
     QApplication::setApplicationVersion(QStringLiteral(TAVORIN_VERSION));

@@ -1,11 +1,16 @@
 #include "shell/main_window.h"
 
 #include "build_version.h"
+#include "common/broken_settings.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
+#include "session/console_tap.h"
+#include "session/dump_file.h"
+#include "session/read_session.h"
 #include "shell/app_constants.h"
 #include "shell/resource_path.h"
+#include "shell/system_serial_ports.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
@@ -50,26 +55,6 @@ QString logo_path()
     return resource_path(LOGO_PATH);
 }
 
-// A card of the right column: a frame named "card" with a vertical layout. A negative spacing
-// keeps Qt's default.
-QVBoxLayout *make_card(QFrame *&card, int margins, int spacing)
-{
-    card = new QFrame();
-    card->setObjectName(QStringLiteral("card"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(margins, margins, margins, margins);
-    if (spacing >= 0)
-        layout->setSpacing(spacing);
-    return layout;
-}
-
-QLabel *make_card_title(const QString &text, QWidget *card)
-{
-    auto *title = new QLabel(text, card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    return title;
-}
-
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -85,19 +70,45 @@ SettingsMap make_default_config(const QString &data_dir)
 
 } // namespace
 
-MainWindow::MainWindow()
+MainWindow::MainWindow() : MainWindow(MainWindowSeams{}) {}
+
+MainWindow::MainWindow(MainWindowSeams seams)
+    : serial_ports_(seams.serial_ports ? std::move(seams.serial_ports)
+                                       : std::make_unique<SystemSerialPorts>()),
+      dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
+      port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
     app_data_dir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(APP_NAME);
-    QDir().mkpath(app_data_dir);
+    data_dir_created_ = QDir().mkpath(app_data_dir);
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
     hw_manager = std::make_unique<HardwareManager>(
         config, QCoreApplication::applicationDirPath(), resource_base_dir(),
         HardwareManager::default_system_conf_paths(), app_data_dir);
+    read_session = new ReadSession(app_data_dir,
+                                   {[this](const QString &dump_path) {
+                                        config["last_dump_file"] = dump_path.toStdString();
+                                        save_config();
+                                    },
+                                    [this](const QString &port, const QString &dump_path) {
+                                        return hw_manager->get_dump_command(port, dump_path);
+                                    }},
+                                   this);
+    connect(read_session, &ReadSession::started, this, &MainWindow::enter_busy_state);
+    connect(read_session, &ReadSession::log_cleared, this, [this] { log_text->clear(); });
+    connect(read_session, &ReadSession::log_lines, this, &MainWindow::append_log_lines);
+    connect(read_session, &ReadSession::succeeded, this, &MainWindow::on_dump_success);
+    connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
     setup_ui();
+    if (!data_dir_created_)
+        append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
+                               "veriler kaydedilemez)",
+                               QDir::toNativeSeparators(app_data_dir)));
+    if (!settings_notice.isEmpty())
+        append_log(settings_notice);
     setup_timers();
     refresh_ports_smart();
 }
@@ -110,12 +121,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::load_config()
 {
-    config = load_settings(config_file, default_config);
+    SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
+    config = std::move(loaded.settings);
+    settings_notice = loaded.notice;
 }
 
 void MainWindow::save_config()
 {
-    config["com_port"] = com_combo->currentText().toStdString();
+    // With no port of the system current (none plugged in, or the user's gone) the saved port
+    // stays, so that it is reselected when it comes back.
+    if (com_combo->currentIndex() >= 0)
+        config["com_port"] = com_combo->currentText().toStdString();
     save_settings(config_file, config);
 }
 
@@ -226,71 +242,6 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     return banner;
 }
 
-QWidget *MainWindow::build_connection_card()
-{
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 25, 15);
-
-    layout->addWidget(make_card_title(QStringLiteral("Bağlantı Ayarları"), card));
-    auto *caption = new QLabel(QStringLiteral("Cihaz Portu (COM)"), card);
-    caption->setObjectName(QStringLiteral("controlLabel"));
-    layout->addWidget(caption);
-
-    com_combo = new QComboBox(card);
-    com_combo->setPlaceholderText(QStringLiteral("Cihaz bekleniyor..."));
-    connect(com_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &MainWindow::on_port_selected);
-    layout->addWidget(com_combo);
-
-    backend_lbl = new QLabel(QStringLiteral("Sürücü: Kontrol ediliyor..."), card);
-    backend_lbl->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 13px; margin-top: 8px;"));
-    layout->addWidget(backend_lbl);
-    return card;
-}
-
-QWidget *MainWindow::build_actions_card()
-{
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 25, 20);
-
-    layout->addWidget(make_card_title(QStringLiteral("Veri Operasyonları"), card));
-
-    btn_read = new QPushButton(QStringLiteral("VERİLERİ OKU"), card);
-    btn_read->setObjectName(QStringLiteral("primaryAction"));
-    btn_read->setIcon(QIcon::fromTheme(QStringLiteral("download")));
-    btn_read->setCursor(Qt::PointingHandCursor);
-    connect(btn_read, &QPushButton::clicked, this, &MainWindow::start_dump);
-    layout->addWidget(btn_read);
-
-    btn_load = new QPushButton(QStringLiteral("DOSYADAN YÜKLE"), card);
-    btn_load->setCursor(Qt::PointingHandCursor);
-    connect(btn_load, &QPushButton::clicked, this, &MainWindow::load_from_file);
-    layout->addWidget(btn_load);
-
-    progress = new QProgressBar(card);
-    progress->hide();
-    layout->addWidget(progress);
-    return card;
-}
-
-QWidget *MainWindow::build_log_card()
-{
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 20, -1);
-
-    auto *caption = new QLabel(QStringLiteral("SİSTEM GÜNLÜĞÜ"), card);
-    caption->setStyleSheet(
-        QStringLiteral("color: #6b7280; font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
-    layout->addWidget(caption);
-
-    log_text = new QTextEdit(card);
-    log_text->setReadOnly(true);
-    log_text->setFrameShape(QFrame::NoFrame);
-    log_text->setPlaceholderText(QStringLiteral("Sistem hazır. Veri bekleniyor..."));
-    layout->addWidget(log_text);
-    return card;
-}
-
 void MainWindow::set_connected_state()
 {
     conn_dot->setStyleSheet(DOT_CONNECTED_STYLE);
@@ -298,7 +249,7 @@ void MainWindow::set_connected_state()
     conn_text->setStyleSheet(CONNECTED_TEXT_STYLE);
     conn_text->show();
     // A running read keeps its button disabled: no second read while one runs.
-    btn_read->setEnabled(!reading);
+    btn_read->setEnabled(!is_reading());
     btn_read->setStyleSheet(QString());
 }
 
@@ -322,10 +273,32 @@ void MainWindow::append_log(const QString &text)
     log_text->verticalScrollBar()->setValue(log_text->verticalScrollBar()->maximum());
 }
 
+void MainWindow::append_log_lines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    // One insertion and one scroll per batch. A batch that alone fills the log replaces it:
+    // only its newest lines would stay anyway.
+    if (lines.size() >= LOG_MAX_LINES) {
+        log_text->clear();
+        append_log(lines.mid(lines.size() - LOG_MAX_LINES).join(QLatin1Char('\n')));
+        return;
+    }
+    append_log(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::show_message(const UserMessage &message)
+{
+    const UserDialogs::MessageKind kind = message.kind == UserMessage::Kind::Warning
+                                              ? UserDialogs::MessageKind::Warning
+                                              : UserDialogs::MessageKind::Critical;
+    dialogs_->show_message(this, kind, message.title, message.text);
+}
+
 void MainWindow::load_from_file()
 {
-    const QString path = user_dialogs().open_file_name(
-        this, QStringLiteral("Dosya Seç"), app_data_dir, QStringLiteral("Binary (*.bin);;All (*)"));
+    const QString path = dialogs_->open_file_name(this, QStringLiteral("Dosya Seç"), app_data_dir,
+                                                  QStringLiteral("Binary (*.bin);;All (*)"));
     if (!path.isEmpty())
         process_file(path);
 }
@@ -334,18 +307,12 @@ void MainWindow::process_file(const QString &path)
 {
     // The edge of one user operation: whatever fails here ends in one log line.
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            append_log(format_text(">>> HATA: {}", file.errorString()));
+        const DumpFileRead dump = read_dump_file(path);
+        if (!dump.bytes) {
+            append_log(dump.error_line);
             return;
         }
-        const QByteArray dump = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            append_log(format_text(">>> HATA: {}", file.errorString()));
-            return;
-        }
-        file.close();
-        show_flight(dump);
+        show_flight(*dump.bytes);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
@@ -354,9 +321,20 @@ void MainWindow::process_file(const QString &path)
 void MainWindow::show_flight(const QByteArray &dump)
 {
     const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
-    const auto [header, records] = eeprom_parser.parse_eeprom_data(dump, frequency_hz);
+    // The decoder says why a dump does not decode on the console only; its last line there
+    // is the reason, and the log shows it.
+    QStringList decoder_lines;
+    DecodeResult decoded;
+    {
+        const ConsoleTap tap;
+        decoded = eeprom_parser.parse_eeprom_data(dump, frequency_hz);
+        decoder_lines = tap.lines();
+    }
+    const auto &[header, records] = decoded;
     if (!header || records.isEmpty()) {
         append_log(QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        if (!decoder_lines.isEmpty())
+            append_log(decoder_lines.last());
         return;
     }
 

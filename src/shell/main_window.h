@@ -2,6 +2,7 @@
 
 #include "common/settings_map.h"
 #include "flight/eeprom_parser.h"
+#include "session/port_watcher.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,16 +25,31 @@ namespace tavorin {
 class AvrdudeDumpThread;
 class FlightDataTable;
 class HardwareManager;
+class ReadSession;
 class SimpleGraphWidget;
+class UserDialogs;
+struct UserMessage;
+
+// What the window reaches outside itself. Tests hand in scripted ones; left empty, the system's
+// serial ports and the dialogs in force (user_dialogs()) are used.
+struct MainWindowSeams {
+    std::unique_ptr<SerialPortSource> serial_ports;
+    UserDialogs *dialogs = nullptr; // not owned; must outlive the window
+};
+
+// The newest lines the log keeps; older ones are dropped from its top.
+constexpr int LOG_MAX_LINES = 10000;
 
 // The console's window: banner, the two flight pages, the connection, action and log cards.
 // It owns the settings map, the tool locator, the decoder, the port timer and the latest read.
+// The rules live in PortWatcher and ReadSession; the window shows what they decide.
 // Its parts are public so that tests can drive and inspect them as a user would.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     MainWindow();
+    explicit MainWindow(MainWindowSeams seams);
     ~MainWindow() override;
 
     void load_config();
@@ -55,7 +71,7 @@ public:
     void on_dump_success(const QString &path);
     void on_dump_error(const QString &error);
     void reset_ui();
-    bool is_reading() const { return reading; }
+    bool is_reading() const;
 
     QString app_data_dir;
     QString config_file;
@@ -73,12 +89,14 @@ public:
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
+    QPushButton *btn_stop = nullptr; // shown only while a read runs
     QPushButton *btn_load = nullptr;
     QProgressBar *progress = nullptr;
     QTextEdit *log_text = nullptr;
     QStatusBar *status_bar = nullptr;
     QTimer *port_timer = nullptr;
     QPointer<AvrdudeDumpThread> worker;
+    ReadSession *read_session = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -89,10 +107,18 @@ private:
     QWidget *build_actions_card();
     QWidget *build_log_card();
     void append_log(const QString &text);
+    void append_log_lines(const QStringList &lines);
     void show_flight(const QByteArray &dump);
+    void show_message(const UserMessage &message);
+    void apply_connection(ConnectionChange change);
+    void enter_busy_state();
     void stop_worker();
 
-    bool reading = false; // busy state: from the worker's start until its final signal
+    std::unique_ptr<SerialPortSource> serial_ports_;
+    UserDialogs *dialogs_;
+    std::unique_ptr<PortWatcher> port_watcher_;
+    bool data_dir_created_ = true;
+    QString settings_notice; // load_config's line for the log, shown once the log exists
 };
 
 } // namespace tavorin

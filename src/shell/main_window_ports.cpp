@@ -1,7 +1,5 @@
-// The port watcher: keeps the port box in step with the system's serial ports.
+// The port watcher's side of the window: shows what PortWatcher decides.
 #include "shell/main_window.h"
-
-#include "shell/serial_port_source.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,51 +16,39 @@ void MainWindow::setup_timers()
 
 void MainWindow::refresh_ports_smart()
 {
-    // Never rebuild under an open drop-down; the next timeout after it closes applies changes.
-    if (com_combo->view()->isVisible())
+    const std::optional<PortBoxUpdate> update =
+        port_watcher_->refresh(com_combo->view()->isVisible(), com_combo->currentText(),
+                               setting_text(config, "com_port", QString()), last_known_ports);
+    if (!update)
         return;
+    last_known_ports = update->items;
 
-    const std::optional<QStringList> ports = list_serial_ports();
-    if (!ports)
-        return; // no enumerator, or it failed: keep the box and try again next time
-    if (*ports == last_known_ports)
-        return;
-    last_known_ports = *ports;
-
-    const QString previous = com_combo->currentText().trimmed();
+    // Blocked: a refresh never runs on_port_selected and never writes com_port.
     const QSignalBlocker blocker(com_combo);
     com_combo->clear();
-
-    if (ports->isEmpty()) {
-        com_combo->setPlaceholderText(QStringLiteral("Cihaz bulunamadı"));
-        set_disconnected_state();
-        return;
-    }
-
-    com_combo->addItems(*ports);
-    com_combo->setPlaceholderText(QStringLiteral("Port seçin..."));
-    // Nothing becomes current but the previous choice or the saved port.
+    com_combo->setPlaceholderText(update->placeholder);
+    com_combo->addItems(update->items);
+    // Nothing becomes current but what the watcher chose.
     com_combo->setCurrentIndex(-1);
-    int index = previous.isEmpty() ? -1 : ports->indexOf(previous);
-    if (index < 0) {
-        const QString saved_port = setting_text(config, "com_port", QString());
-        index = saved_port.isEmpty() ? -1 : ports->indexOf(saved_port);
-    }
-    if (index >= 0) {
-        com_combo->setCurrentIndex(index);
-        set_connected_state();
-    }
+    com_combo->setCurrentIndex(update->current_index);
+    apply_connection(update->connection);
 }
 
 void MainWindow::on_port_selected(int /*index*/)
 {
-    const QString port = com_combo->currentText().trimmed();
-    if (port.isEmpty()) {
-        set_disconnected_state();
-        return;
+    const PortChoice choice = PortWatcher::choose(com_combo->currentText());
+    if (choice.com_port)
+        config["com_port"] = choice.com_port->toStdString();
+    apply_connection(choice.connection);
+}
+
+void MainWindow::apply_connection(ConnectionChange change)
+{
+    switch (change) {
+    case ConnectionChange::Keep: break;
+    case ConnectionChange::Connected: set_connected_state(); break;
+    case ConnectionChange::Disconnected: set_disconnected_state(); break;
     }
-    config["com_port"] = port.toStdString();
-    set_connected_state();
 }
 
 } // namespace tavorin

@@ -1,19 +1,17 @@
-// The device read: tool status, starting avrdude on a worker, and its outcome.
+// The device read's side of the window: shows what ReadSession decides.
 #include "shell/main_window.h"
 
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
-#include "views/user_dialogs.h"
+#include "session/read_session.h"
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace tavorin {
 
@@ -31,89 +29,54 @@ void MainWindow::update_tool_status()
     }
 }
 
-void MainWindow::start_dump()
+bool MainWindow::is_reading() const
 {
-    if (reading)
-        return; // one read at a time
-    const QString port = com_combo->currentText().trimmed();
-    if (port.isEmpty()) {
-        user_dialogs().show_message(this, UserDialogs::MessageKind::Warning, QStringLiteral("Hata"),
-                                    QStringLiteral("Port seçilmedi."));
-        return;
-    }
-
-    const QString timestamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    const QString dump_path = QDir::toNativeSeparators(
-        QDir(app_data_dir).filePath(format_text("eeprom_dump_{}.bin", timestamp)));
-    config["last_dump_file"] = dump_path.toStdString();
-    save_config();
-
-    const auto [command, error] = hw_manager->get_dump_command(port, dump_path);
-    if (!command) {
-        user_dialogs().show_message(this, UserDialogs::MessageKind::Critical,
-                                    QStringLiteral("Hata"), error.value_or(QString()));
-        return;
-    }
-
-    reading = true;
-    btn_read->setEnabled(false);
-    btn_load->setEnabled(false);
-    progress->show();
-    progress->setRange(0, 0);
-
-    log_text->clear();
-    append_log(format_text(">>> BAĞLANTI BAŞLATILIYOR...\nPort: {}\nDosya: {}", port, dump_path));
-
-    worker = new AvrdudeDumpThread(*command, dump_path);
-    // Released once its thread has ended, after its final signal has been delivered.
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &AvrdudeDumpThread::progress_update, this, &MainWindow::append_log);
-    connect(worker, &AvrdudeDumpThread::finished_success, this, &MainWindow::on_dump_success);
-    connect(worker, &AvrdudeDumpThread::finished_error, this, &MainWindow::on_dump_error);
-    worker->start();
+    return read_session->is_busy();
 }
 
+void MainWindow::start_dump()
+{
+    const std::optional<UserMessage> refusal =
+        read_session->start(com_combo->currentText(), QDateTime::currentDateTime());
+    if (refusal)
+        show_message(*refusal);
+    worker = read_session->worker();
+}
+
+void MainWindow::enter_busy_state()
+{
+    btn_read->setEnabled(false);
+    btn_load->setEnabled(false);
+    btn_stop->setEnabled(true);
+    btn_stop->show();
+    progress->show();
+    progress->setRange(0, 0);
+}
+
+// The session has written the outcome's lines to the log.
 void MainWindow::on_dump_success(const QString &path)
 {
-    if (!reading)
-        return; // a read stopped by closing the window reports nothing
-    append_log(format_text("\n>>> İŞLEM BAŞARILI: {}", path));
     reset_ui();
     process_file(path);
 }
 
 void MainWindow::on_dump_error(const QString &error)
 {
-    if (!reading)
-        return;
-    append_log(format_text("\n>>> HATA: {}", error));
     reset_ui();
-    user_dialogs().show_message(
-        this, UserDialogs::MessageKind::Critical, QStringLiteral("EEPROM Okuma Hatası"),
-        format_text("EEPROM okuma sırasında bir hata oluştu.\n\nDetay: {}\n\nLütfen COM portunu, "
-                    "bağlantıyı ve avrdude ayarlarını kontrol et.",
-                    error));
+    show_message(ReadSession::failure_message(error));
 }
 
 void MainWindow::reset_ui()
 {
-    reading = false;
     btn_read->setEnabled(true);
     btn_load->setEnabled(true);
+    btn_stop->hide();
     progress->hide();
 }
 
 void MainWindow::stop_worker()
 {
-    if (!worker)
-        return;
-    // The tool is killed and the thread awaited, so no avrdude outlives the window and no
-    // running thread object is destroyed.
-    reading = false;
-    worker->stop();
-    worker->wait();
-    delete worker.data();
+    read_session->abandon();
 }
 
 } // namespace tavorin

@@ -9,6 +9,9 @@ QWidget {
     font-family: 'Segoe UI', 'Roboto', sans-serif;
     font-size: 15px;
 }
+QLabel {
+    background-color: transparent;
+}
 QFrame#card {
     background-color: #1f2937;
     border: 1px solid #374151;

@@ -1,21 +1,18 @@
 #include "views/flight_data_table.h"
 
 #include "common/text_format.h"
-#include "flight/eeprom_parser.h"
-#include "flight/flight_phases.h"
-#include "flight/record_text.h"
+#include "flight/flight_report.h"
+#include "flight/phase_queries.h"
+#include "views/flight_records_model.h"
+#include "views/records_table_view.h"
 #include "views/user_dialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -24,15 +21,14 @@
 namespace tavorin {
 namespace {
 
-constexpr int COLUMN_COUNT = 4;
-
 const QString NO_VALUE = QStringLiteral("-");
 const QString NO_APOGEE = QStringLiteral("❌ Apogee Tespit Edilemedi");
 const QString NO_RECORDS = QStringLiteral("Kayıt bulunamadı");
 const QString NOT_LOADED = QStringLiteral("Veri yüklenmedi");
 
-// Verdict colours: no records, apogee confirmed, records without an apogee sample.
-constexpr const char *NO_RECORDS_COLOUR = "#800000";
+// Verdict colours: no records, apogee confirmed, records without an apogee sample. Each keeps
+// a contrast of at least 4.5:1 on the theme's #111827 and #1f2937.
+constexpr const char *NO_RECORDS_COLOUR = "#f87171";
 constexpr const char *APOGEE_COLOUR = "#22c55e";
 constexpr const char *NO_APOGEE_COLOUR = "#f97316";
 
@@ -52,48 +48,6 @@ void set_verdict(QLabel *label, const QString &text, const char *colour)
         QString::fromStdString(fmt::format("font-size: 14px; padding: 8px; color: {};", colour)));
 }
 
-double apogee_pressure_hpa(const FlightHeader &header)
-{
-    return header.baseline_pressure() - header.max_altitude_m() * 0.12;
-}
-
-// Formats cell texts into one reused buffer; they are ASCII, so Latin-1 conversion is exact.
-class CellText {
-public:
-    using Append = void (*)(fmt::memory_buffer &, const FlightRecord &);
-
-    QString of(Append append, const FlightRecord &record)
-    {
-        buffer_.clear();
-        append(buffer_, record);
-        return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
-    }
-    // Shared copies of one name per phase code.
-    QString phase_name(int phase)
-    {
-        auto found = names_.constFind(phase);
-        if (found == names_.constEnd())
-            found = names_.insert(phase, FlightPhases::get_phase_name(phase));
-        return *found;
-    }
-
-private:
-    fmt::memory_buffer buffer_;
-    QHash<int, QString> names_;
-};
-
-// Repaints once after a bulk change instead of once per cell.
-class UpdatesPaused {
-public:
-    explicit UpdatesPaused(QWidget *widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
-    ~UpdatesPaused() { widget_->setUpdatesEnabled(true); }
-    UpdatesPaused(const UpdatesPaused &) = delete;
-    UpdatesPaused &operator=(const UpdatesPaused &) = delete;
-
-private:
-    QWidget *widget_;
-};
-
 } // namespace
 
 FlightDataTable::FlightDataTable(QWidget *parent) : QWidget(parent)
@@ -108,25 +62,8 @@ void FlightDataTable::setup_ui()
     layout->setSpacing(16);
     layout->addWidget(create_info_panel(), 0);
 
-    records_table = new QTableWidget(0, COLUMN_COUNT, this);
-    records_table->setObjectName(QStringLiteral("recordsTable"));
-    records_table->setHorizontalHeaderLabels({QStringLiteral("Zaman (s)"),
-                                              QStringLiteral("Yükseklik (m)"),
-                                              QStringLiteral("Hız (m/s)"), QStringLiteral("Faz")});
-    QHeaderView *columns = records_table->horizontalHeader();
-    columns->setStretchLastSection(true);
-    columns->setSectionResizeMode(QHeaderView::Stretch);
-    records_table->verticalHeader()->setVisible(false);
-    records_table->setAlternatingRowColors(true);
-    // The dark theme sets no alternate row colour; the style's light default would leave the
-    // theme's light text unreadable on every second row.
-    QPalette table_palette = records_table->palette();
-    table_palette.setColor(QPalette::AlternateBase, QColor(0x1f, 0x29, 0x37));
-    records_table->setPalette(table_palette);
-    records_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    records_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    records_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    records_table->setMinimumHeight(240);
+    records_model_ = new FlightRecordsModel(this);
+    records_table = create_records_table(records_model_, this);
     layout->addWidget(records_table, 1);
 }
 
@@ -246,7 +183,7 @@ void FlightDataTable::update_header_display()
     header_labels.value(QStringLiteral("duration"))
         ->setText(format_text("{} sn", header_->duration_s));
     header_labels.value(QStringLiteral("apogee_pressure"))
-        ->setText(format_text("{:.1f} hPa", apogee_pressure_hpa(*header_)));
+        ->setText(format_text("{:.1f} hPa", header_->apogee_pressure_hpa()));
     header_labels.value(QStringLiteral("peak_altitude"))
         ->setText(format_text("{:.2f} m", max_altitude_m));
 }
@@ -255,9 +192,7 @@ void FlightDataTable::update_status_display()
 {
     if (records_.isEmpty()) {
         set_verdict(apogee_status_label, NO_APOGEE, NO_RECORDS_COLOUR);
-    } else if (std::any_of(records_.cbegin(), records_.cend(), [](const FlightRecord &record) {
-                   return record.phase == FlightPhases::APOGEE;
-               })) {
+    } else if (has_apogee_sample(records_)) {
         set_verdict(apogee_status_label, QStringLiteral("✅ Apogee Onaylandı"), APOGEE_COLOUR);
     } else {
         set_verdict(apogee_status_label, NO_APOGEE, NO_APOGEE_COLOUR);
@@ -273,36 +208,7 @@ void FlightDataTable::update_format_display()
 
 void FlightDataTable::populate_records_table()
 {
-    const UpdatesPaused paused(records_table);
-    const int row_count = static_cast<int>(records_.size());
-    records_table->setRowCount(row_count);
-    QAbstractItemModel *cells_model = records_table->model();
-    // Listeners hear of the fill once, for the whole range, instead of once per cell.
-    QSignalBlocker quiet_fill(cells_model);
-
-    QTableWidgetItem read_only;
-    read_only.setFlags(read_only.flags() & ~Qt::ItemIsEditable);
-    const auto put = [&](int row, int column, const QString &text) {
-        QTableWidgetItem *item = read_only.clone();
-        item->setText(text);
-        records_table->setItem(row, column, item);
-    };
-
-    CellText cells;
-    int row = 0;
-    for (const FlightRecord &record : records_) {
-        put(row, 0, cells.of(append_time_text, record));
-        put(row, 1, cells.of(append_altitude_text, record));
-        put(row, 2, cells.of(append_velocity_text, record));
-        put(row, 3, cells.phase_name(record.phase));
-        ++row;
-    }
-
-    quiet_fill.unblock();
-    if (row_count > 0) {
-        emit cells_model->dataChanged(cells_model->index(0, 0),
-                                      cells_model->index(row_count - 1, COLUMN_COUNT - 1));
-    }
+    records_model_->set_records(records_);
 }
 
 void FlightDataTable::update_record_summary()
@@ -364,11 +270,7 @@ void FlightDataTable::export_to_txt()
         return;
 
     try {
-        // A writer of its own: the window's decoder keeps its last decode untouched.
-        EEPROMParser writer(0);
-        writer.header = header_;
-        writer.records = records_;
-        if (writer.export_to_text(path)) {
+        if (export_flight_report(Flight{*header_, records_}, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));
@@ -389,7 +291,7 @@ void FlightDataTable::clear()
     records_.clear();
     loaded_at_.reset();
 
-    records_table->setRowCount(0);
+    records_model_->set_records(records_);
     for (QLabel *value : std::as_const(header_labels))
         value->setText(NO_VALUE);
     record_count_label->setText(NO_RECORDS);

@@ -13,9 +13,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace tavorin {
+
+class FlightRecordsModel;
 
 // The flight data panel: header values, apogee verdict, a summary with the time of loading,
 // every sample in a read-only table, and the export of the text report.
@@ -57,7 +59,7 @@ public:
     QLabel *landing_status_label = nullptr;
     QLabel *format_info_label = nullptr;
     QPushButton *export_button = nullptr;
-    QTableWidget *records_table = nullptr;
+    QTableView *records_table = nullptr; // shows records_model_
 
 private:
     void setup_ui();
@@ -67,7 +69,8 @@ private:
     QString load_time_text() const;
 
     std::optional<FlightHeader> header_;
-    QList<FlightRecord> records_;
+    QList<FlightRecord> records_; // shared with records_model_, not copied
+    FlightRecordsModel *records_model_ = nullptr;
     std::optional<LoadTime> loaded_at_;
 };
 

@@ -2,7 +2,10 @@
 
 #include "common/settings_map.h"
 
+using tavorin::SettingsFileState;
 using tavorin::SettingsMap;
+
+Q_DECLARE_METATYPE(SettingsFileState)
 
 namespace {
 
@@ -49,19 +52,60 @@ private slots:
     void unusable_file_gives_defaults_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("array") << QByteArray("[1, 2]");
-        QTest::newRow("number") << QByteArray("42");
-        QTest::newRow("text") << QByteArray("\"COM3\"");
-        QTest::newRow("broken") << QByteArray("{\"com_port\": \"COM3\",");
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("invalid utf-8") << QByteArray("{\"com_port\": \"\xff\xfe\"}");
+        QTest::addColumn<SettingsFileState>("state");
+        QTest::newRow("array") << QByteArray("[1, 2]") << SettingsFileState::unusable;
+        QTest::newRow("number") << QByteArray("42") << SettingsFileState::unusable;
+        QTest::newRow("text") << QByteArray("\"COM3\"") << SettingsFileState::unusable;
+        QTest::newRow("broken") << QByteArray("{\"com_port\": \"COM3\",")
+                                << SettingsFileState::unparsable;
+        QTest::newRow("empty") << QByteArray("") << SettingsFileState::unparsable;
+        QTest::newRow("invalid escape")
+            << QByteArray(R"({"avrdude_path": "C:\Program Files\avrdude\avrdude.exe"})")
+            << SettingsFileState::unparsable;
+        QTest::newRow("8-bit and broken")
+            << QByteArray("{\"kullanici\": \"G\xfcl\",") << SettingsFileState::unparsable;
     }
     void unusable_file_gives_defaults()
     {
         QFETCH(QByteArray, content);
+        QFETCH(SettingsFileState, state);
         QTemporaryDir dir;
         write_file(dir.filePath("config.json"), content);
         QCOMPARE(tavorin::load_settings(dir.filePath("config.json"), defaults()), defaults());
+        const tavorin::SettingsRead read =
+            tavorin::read_settings(dir.filePath("config.json"), defaults());
+        QCOMPARE(read.settings, defaults());
+        QCOMPARE(read.state, state);
+        QCOMPARE(read.file_bytes, content);
+    }
+
+    // Valid UTF-8 is taken as it is; anything else is 8-bit text. The system's encoding here is
+    // UTF-8, which cannot decode such bytes, so they are read as Latin-1.
+    void eight_bit_text_is_decoded_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf-8") << QByteArray("G\xc3\xbcl \xc5\x9f"
+                                             "en")
+                               << QString("Gül şen");
+        QTest::newRow("8-bit") << QByteArray("G\xfcl") << QString("Gül");
+        QTest::newRow("8-bit signs") << QByteArray("\xff\xfe \xb0"
+                                                   "C")
+                                     << QString("ÿþ °C");
+        QTest::newRow("utf-8 with one stray byte") << QByteArray("\xc3\xbc\xfc") << QString("Ã¼ü");
+    }
+    void eight_bit_text_is_decoded()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        write_file(dir.filePath("config.json"),
+                   "{\"flight_frequency\": 100, \"kullanici\": \"" + value + "\"}");
+        const tavorin::SettingsRead read =
+            tavorin::read_settings(dir.filePath("config.json"), defaults());
+        QCOMPARE(read.state, SettingsFileState::loaded);
+        QCOMPARE(tavorin::setting_text(read.settings, "kullanici", QString()), text);
+        QCOMPARE(tavorin::setting_number(read.settings, "flight_frequency", 200.0), 100.0);
     }
 
     void round_trip_keeps_order_unknown_keys_and_escapes()

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "../shell/window_fixture.h"
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(file.readAll(), eeprom);
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
         QCOMPARE(window.graph_widget->times().size(), 58);
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.btn_load->isEnabled());
@@ -152,8 +152,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);
-        QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
-        QCOMPARE(lines.last(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QVERIFY(lines.at(lines.size() - 3).startsWith(QStringLiteral(">>> İŞLEM BAŞARILI: ")));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(lines.last(), QStringLiteral("EEPROM tamamen temizlenmiş - veri yok"));
         QVERIFY(fixture.dialogs.messages.isEmpty());
         QCOMPARE(window.tab_widget->currentIndex(), 0);
     }

@@ -1,6 +1,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${GENERATOR} ${WORK} RESULT_VARIABLE result)
+# EMULATOR: what runs a cross-built generator (wine), empty otherwise.
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "generate_examples failed: ${result}")
 endif()

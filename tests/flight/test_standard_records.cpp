@@ -1,4 +1,5 @@
 #include "decode_helpers.h"
+#include "flight/internal/record_decode_result.h"
 
 #include <QtTest>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "support/dump_builder.h"
@@ -139,7 +139,6 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("array") << QByteArray("[\"COM3\"]");
         QTest::newRow("number") << QByteArray("17");
-        QTest::newRow("broken") << QByteArray("{\"com_port\": ");
     }
     void unusable_config_gives_defaults()
     {
@@ -149,6 +148,84 @@ private slots:
         MainWindow &window = fixture.open();
         QCOMPARE(window.config, window.default_config);
         QVERIFY(window.log_text->toPlainText().isEmpty());
+        QVERIFY(!QFile::exists(fixture.config_path() + ".bad"));
+    }
+
+    // What the user typed survives the close that writes the defaults, and the log says where.
+    void broken_config_is_kept_before_the_defaults_replace_it_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("broken") << QByteArray("{\"com_port\": ");
+        QTest::newRow("windows path as typed")
+            << QByteArray("{\"flight_frequency\": 100,\n"
+                          " \"avrdude_path\": \"C:\\Program Files\\avrdude\\avrdude.exe\"}");
+    }
+    void broken_config_is_kept_before_the_defaults_replace_it()
+    {
+        QFETCH(QByteArray, json);
+        WindowFixture fixture;
+        fixture.write_config(json);
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.config, window.default_config);
+        QCOMPARE(window.log_text->toPlainText(),
+                 QString(">>> UYARI: Ayar dosyası %1 çözümlenemedi; %1.bad olarak saklandı, "
+                         "varsayılan ayarlar kullanılıyor.")
+                     .arg(QDir::toNativeSeparators(fixture.config_path())));
+        window.close();
+
+        QFile kept(fixture.config_path() + ".bad");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), json);
+        QVERIFY(fixture.read_config().contains("\"flight_frequency\": 200"));
+    }
+
+    void config_in_the_systems_8_bit_encoding_is_read()
+    {
+        WindowFixture fixture;
+        fixture.write_config("{\"flight_frequency\": 100, \"kullanici\": \"G\xfcl\"}");
+        MainWindow &window = fixture.open();
+        QCOMPARE(window.config["flight_frequency"].get<int>(), 100);
+        QVERIFY(window.log_text->toPlainText().isEmpty());
+        window.close();
+        QVERIFY(fixture.read_config().contains("\"flight_frequency\": 100"));
+        QVERIFY(fixture.read_config().contains("\"kullanici\": \"G\\u00fcl\""));
+    }
+
+    // Only a port of the system that is current replaces the saved one at close.
+    void close_keeps_the_saved_port_while_none_is_current_data()
+    {
+        QTest::addColumn<QString>("saved_port"); // empty: no config.json
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unplugged") << "/dev/ttyUSB0" << QStringList() << ""
+                                   << "/dev/ttyUSB0";
+        QTest::newRow("others present") << "COM4" << QStringList{"COM3"} << ""
+                                        << "COM4";
+        QTest::newRow("saved present") << "COM4" << QStringList{"COM3", "COM4"} << ""
+                                       << "COM4";
+        QTest::newRow("another chosen") << "COM4" << QStringList{"COM3", "COM4"} << "COM3"
+                                        << "COM3";
+        QTest::newRow("nothing saved") << "" << QStringList() << ""
+                                       << "";
+    }
+    void close_keeps_the_saved_port_while_none_is_current()
+    {
+        QFETCH(QString, saved_port);
+        QFETCH(QStringList, ports);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        WindowFixture fixture;
+        if (!saved_port.isEmpty())
+            fixture.write_config(QString("{\"com_port\": \"%1\"}").arg(saved_port).toUtf8());
+        fixture.ports = ports;
+        MainWindow &window = fixture.open();
+        if (!chosen.isEmpty())
+            window.com_combo->setCurrentIndex(ports.indexOf(chosen));
+        window.close();
+        QVERIFY2(
+            fixture.read_config().contains(QString("\"com_port\": \"%1\"").arg(stored).toUtf8()),
+            fixture.read_config().constData());
     }
 
     void close_writes_known_keys_first_then_unknown_ones()
@@ -185,7 +262,7 @@ private slots:
 
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
         QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
         QCOMPARE(window.graph_widget->altitudes().at(10),
@@ -205,11 +282,11 @@ private slots:
         window.tab_widget->setCurrentIndex(0);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTableWidget *table = window.flight_table->records_table;
+        QTableView *table = window.flight_table->records_table;
         const QImage picture = table->viewport()->grab().toImage();
         for (int row = 0; row < 2; ++row) {
             // The far right of a cell holds no text: only the row's background.
-            const QRect cell = table->visualItemRect(table->item(row, 3));
+            const QRect cell = table->visualRect(table->model()->index(row, 3));
             const QColor background = picture.pixelColor(cell.right() - 3, cell.center().y());
             QVERIFY2(background.lightness() < 80, qPrintable(background.name()));
         }
@@ -229,13 +306,18 @@ private slots:
     void undecodable_dumps_only_warn_data()
     {
         QTest::addColumn<QByteArray>("dump");
-        QTest::newRow("erased eeprom") << QByteArray(256, '\xff');
-        QTest::newRow("too short") << QByteArray(3, '\x01');
-        QTest::newRow("header without records") << header_without_records();
+        QTest::addColumn<QString>("expected_log"); // the warning, then the decoder's reason
+        const QString warning = QStringLiteral(">>> UYARI: Veri çözülemedi.");
+        QTest::newRow("erased eeprom")
+            << QByteArray(256, '\xff') << warning + "\nEEPROM tamamen temizlenmiş - veri yok";
+        QTest::newRow("too short") << QByteArray(3, '\x01') << warning; // the decoder says nothing
+        QTest::newRow("header without records")
+            << header_without_records() << warning + "\nToplam 0 geçerli kayıt parse edildi";
     }
     void undecodable_dumps_only_warn()
     {
         QFETCH(QByteArray, dump);
+        QFETCH(QString, expected_log);
         WindowFixture fixture;
         const QString good =
             fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
@@ -246,10 +328,10 @@ private slots:
 
         window.process_file(bad);
 
-        QCOMPARE(window.log_text->toPlainText(), QStringLiteral(">>> UYARI: Veri çözülemedi."));
+        QCOMPARE(window.log_text->toPlainText(), expected_log);
         QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }
 
     void unreadable_path_logs_the_system_message()
@@ -265,7 +347,7 @@ private slots:
         QCOMPARE(window.log_text->toPlainText(),
                  QStringLiteral(">>> HATA: No such file or directory"));
         QCOMPARE(window.graph_widget->times().size(), 58);
-        QCOMPARE(window.flight_table->records_table->rowCount(), 58);
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }
 
     void load_button_asks_for_a_file_in_the_data_folder()

@@ -189,8 +189,9 @@ private slots:
         fixture.ports = QStringList{"3", "COM3"};
         MainWindow &window = fixture.open();
         QCOMPARE(window.com_combo->currentIndex(), -1);
+        // With no port current the close keeps the saved value as the file had it.
         window.close();
-        QVERIFY(fixture.read_config().contains("\"com_port\": \"\""));
+        QVERIFY(fixture.read_config().contains("\"com_port\": 3,"));
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using tavorin::FlightDataTable;
@@ -27,7 +27,7 @@ namespace {
 
 const QStringList ENTRY_NAMES = {"baseline_pressure", "max_altitude", "duration", "apogee_pressure",
                                  "peak_altitude"};
-const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #800000;";
+const QString STYLE_NO_RECORDS = "font-size: 14px; padding: 8px; color: #f87171;";
 const QString STYLE_APOGEE = "font-size: 14px; padding: 8px; color: #22c55e;";
 const QString STYLE_NO_APOGEE = "font-size: 14px; padding: 8px; color: #f97316;";
 
@@ -36,11 +36,19 @@ QString value_of(const FlightDataTable &panel, const QString &entry)
     return panel.header_labels.value(entry)->text();
 }
 
-QStringList row_texts(const QTableWidget &table, int row)
+int row_count(const QTableView &table)
+{
+    return table.model()->rowCount();
+}
+
+QStringList row_texts(const QTableView &table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < table.columnCount(); ++column)
-        texts.append(table.item(row, column) ? table.item(row, column)->text() : "<none>");
+    const QAbstractItemModel &cells = *table.model();
+    for (int column = 0; column < cells.columnCount(); ++column) {
+        const QVariant text = cells.index(row, column).data();
+        texts.append(text.isValid() ? text.toString() : "<none>");
+    }
     return texts;
 }
 
@@ -56,7 +64,7 @@ QStringList snapshot(const FlightDataTable &panel)
         seen << label->text() << label->styleSheet() << (label->isHidden() ? "hidden" : "shown");
     }
     seen << (panel.export_button->isEnabled() ? "enabled" : "disabled");
-    for (int row = 0; row < panel.records_table->rowCount(); ++row)
+    for (int row = 0; row < row_count(*panel.records_table); ++row)
         seen << row_texts(*panel.records_table, row).join('|');
     seen << QString::number(panel.header() ? panel.header()->max_alt_cm : -1)
          << QString::number(panel.records().size());
@@ -83,7 +91,7 @@ void verify_empty_state(const FlightDataTable &panel)
     QVERIFY(panel.landing_status_label->text().isEmpty());
     QVERIFY(panel.format_info_label->isHidden());
     QVERIFY(panel.format_info_label->text().isEmpty());
-    QCOMPARE(panel.records_table->rowCount(), 0);
+    QCOMPARE(row_count(*panel.records_table), 0);
     QVERIFY(!panel.export_button->isEnabled());
     QVERIFY(!panel.header());
     QVERIFY(panel.records().isEmpty());
@@ -91,16 +99,16 @@ void verify_empty_state(const FlightDataTable &panel)
 }
 
 // Pixels of the rendered label that are close to `colour`.
-int pixels_near(QWidget &widget, const QColor &colour)
+int pixels_near(QWidget &widget, const QColor &colour, int tolerance = 24)
 {
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) < 24 &&
-                std::abs(pixel.green() - colour.green()) < 24 &&
-                std::abs(pixel.blue() - colour.blue()) < 24)
+            if (std::abs(pixel.red() - colour.red()) < tolerance &&
+                std::abs(pixel.green() - colour.green()) < tolerance &&
+                std::abs(pixel.blue() - colour.blue()) < tolerance)
                 ++count;
         }
     }
@@ -117,11 +125,11 @@ private slots:
     {
         FlightDataTable panel;
         verify_empty_state(panel);
-        const QTableWidget &table = *panel.records_table;
-        QCOMPARE(table.columnCount(), 4);
+        const QTableView &table = *panel.records_table;
+        QCOMPARE(table.model()->columnCount(), 4);
         QStringList titles;
         for (int column = 0; column < 4; ++column)
-            titles << table.horizontalHeaderItem(column)->text();
+            titles << table.model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"Zaman (s)", "Yükseklik (m)", "Hız (m/s)", "Faz"}));
     }
 
@@ -156,7 +164,7 @@ private slots:
             QCOMPARE(value->objectName(), "headerValue");
         }
 
-        const QTableWidget &table = *panel.records_table;
+        const QTableView &table = *panel.records_table;
         QVERIFY(table.verticalHeader()->isHidden());
         QVERIFY(table.alternatingRowColors());
         QVERIFY(table.horizontalHeader()->stretchLastSection());
@@ -166,6 +174,7 @@ private slots:
         QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(table.selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(table.minimumHeight(), 240);
+        QCOMPARE(table.palette().color(QPalette::AlternateBase), QColor(0x1f, 0x29, 0x37));
     }
 
     void state_after_a_load()
@@ -187,7 +196,7 @@ private slots:
         QVERIFY(panel.landing_status_label->text().isEmpty());
         QVERIFY(panel.format_info_label->isHidden());
         QVERIFY(panel.format_info_label->text().isEmpty());
-        QCOMPARE(panel.records_table->rowCount(), 58);
+        QCOMPARE(row_count(*panel.records_table), 58);
         QVERIFY(panel.export_button->isEnabled());
     }
 
@@ -212,16 +221,33 @@ private slots:
         FlightDataTable panel;
         panel.load_flight_data(HeaderBuilder(), records, "12:00:00");
 
-        QCOMPARE(panel.records_table->rowCount(), rows.size());
+        QCOMPARE(row_count(*panel.records_table), rows.size());
         for (int row = 0; row < rows.size(); ++row) {
             QCOMPARE(row_texts(*panel.records_table, row).join('|'), rows.at(row));
             for (int column = 0; column < 4; ++column) {
-                const QTableWidgetItem *item = panel.records_table->item(row, column);
-                QVERIFY(!(item->flags() & Qt::ItemIsEditable));
-                QVERIFY(item->flags() & Qt::ItemIsSelectable);
-                QVERIFY(item->flags() & Qt::ItemIsEnabled);
+                const Qt::ItemFlags flags =
+                    panel.records_table->model()->index(row, column).flags();
+                QVERIFY(!(flags & Qt::ItemIsEditable));
+                QVERIFY(flags & Qt::ItemIsSelectable);
+                QVERIFY(flags & Qt::ItemIsEnabled);
             }
         }
+    }
+
+    // 58 samples at 200 Hz read "0.00 0.01 0.01 0.01" at two decimals; the column takes a
+    // third for such a flight and goes back to two for one that reads apart with two.
+    void time_column_tells_samples_apart()
+    {
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records(), "14:03:27");
+        QStringList times;
+        for (int row = 0; row < 5; ++row)
+            times << row_texts(*panel.records_table, row).first();
+        QCOMPARE(times, (QStringList{"0.000", "0.005", "0.010", "0.015", "0.020"}));
+        QCOMPARE(row_texts(*panel.records_table, 57).first(), "0.285");
+
+        panel.load_flight_data(HeaderBuilder(), {{0, 250, 4, 2}, {0.01, 300, -2, 6}}, "15:00:01");
+        QCOMPARE(row_texts(*panel.records_table, 1).join('|'), "0.01|3.00|-2.00|Ana Paraşüt İniş");
     }
 
     void header_with_no_records()
@@ -239,7 +265,7 @@ private slots:
         QCOMPARE(panel.last_loaded_label->text(), "Veri yüklenmedi");
         QCOMPARE(panel.apogee_status_label->text(), "❌ Apogee Tespit Edilemedi");
         QCOMPARE(panel.apogee_status_label->styleSheet(), STYLE_NO_RECORDS);
-        QCOMPARE(panel.records_table->rowCount(), 0);
+        QCOMPARE(row_count(*panel.records_table), 0);
         QVERIFY(panel.export_button->isEnabled());
 
         QTest::mouseClick(panel.export_button, Qt::LeftButton);
@@ -259,7 +285,7 @@ private slots:
         panel.load_flight_data(HeaderBuilder().max_alt_cm(300).duration_s(3).baseline_x10(9998),
                                shorter, "15:00:01");
 
-        QCOMPARE(panel.records_table->rowCount(), 3);
+        QCOMPARE(row_count(*panel.records_table), 3);
         QCOMPARE(row_texts(*panel.records_table, 0).join('|'), "0.00|2.50|4.00|Motorlu Uçuş");
         QCOMPARE(row_texts(*panel.records_table, 1).join('|'), "0.01|3.00|-2.00|Ana Paraşüt İniş");
         QCOMPARE(row_texts(*panel.records_table, 2).join('|'), "0.02|0.00|0.00|İniş Tamamlandı");
@@ -280,7 +306,7 @@ private slots:
         QTest::addColumn<QColor>("colour");
         using tavorin::test::records_with_phases;
         QTest::newRow("no records") << QList<FlightRecord>() << "❌ Apogee Tespit Edilemedi"
-                                    << STYLE_NO_RECORDS << QColor("#800000");
+                                    << STYLE_NO_RECORDS << QColor("#f87171");
         QTest::newRow("apogee sample") << records_with_phases({2, 3, 4, 5}) << "✅ Apogee Onaylandı"
                                        << STYLE_APOGEE << QColor("#22c55e");
         QTest::newRow("only apogee sample") << records_with_phases({4}) << "✅ Apogee Onaylandı"
@@ -303,9 +329,11 @@ private slots:
         panel.resize(900, 600);
         QVERIFY2(pixels_near(*panel.apogee_status_label, colour) > 10,
                  "the verdict is drawn in its colour");
-        for (const char *other : {"#800000", "#22c55e", "#f97316"}) {
+        // Glyphs are filled with their exact colour; the colour emoji's red edges blend into
+        // shades near the no-records red, so only near-exact pixels count against the others.
+        for (const char *other : {"#f87171", "#22c55e", "#f97316"}) {
             if (QColor(other) != colour)
-                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other)), 0);
+                QCOMPARE(pixels_near(*panel.apogee_status_label, QColor(other), 3), 0);
         }
     }
 
@@ -385,22 +413,25 @@ private slots:
         panel.resize(900, 700);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTableWidget &table = *panel.records_table;
+        QTableView &table = *panel.records_table;
+        const auto cell_at = [&table](int row, int column) {
+            return table.model()->index(row, column);
+        };
 
-        const QRect cell = table.visualItemRect(table.item(2, 1));
-        const QString cell_text = table.item(2, 1)->text();
+        const QRect cell = table.visualRect(cell_at(2, 1));
+        const QString cell_text = cell_at(2, 1).data().toString();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table.selectionModel()->selectedRows().first().row(), 2);
-        QCOMPARE(table.selectedItems().size(), 4);
+        QCOMPARE(table.selectionModel()->selectedIndexes().size(), 4);
 
         QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::keyClick(&table, Qt::Key_F2);
         QTest::keyClicks(&table, "999");
         QVERIFY(!table.findChild<QLineEdit *>());
-        QCOMPARE(table.item(2, 1)->text(), cell_text);
+        QCOMPARE(cell_at(2, 1).data().toString(), cell_text);
 
-        const QRect other = table.visualItemRect(table.item(5, 3));
+        const QRect other = table.visualRect(cell_at(5, 3));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, other.center());
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table.selectionModel()->selectedRows().first().row(), 5);

@@ -1,5 +1,6 @@
 #include "support/fake_dialogs.h"
-#include "views/graph_style.h"
+#include "support/graph_widget_test_access.h"
+#include "views/graph/graph_style.h"
 #include "views/simple_graph_widget.h"
 
 #include <QContextMenuEvent>
@@ -739,33 +740,33 @@ private slots:
         widget.resize(W, H);
         widget.set_data(samples.times, samples.altitudes);
         rendered(widget);
-        const int first = widget.static_picture_renders();
+        const int first = tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget);
         QCOMPARE(first, 1);
         for (const int x : {70, 150, 250, 329}) {
             move_mouse(widget, QPoint(x, 100));
             rendered(widget);
         }
-        QCOMPARE(widget.static_picture_renders(), first);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first);
         turn_wheel(widget, QPointF(195, 100), QPoint(0, 120));
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 1);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 1);
         widget.resize(W + 10, H);
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 2);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 2);
         double_click(widget, Qt::LeftButton);
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 3);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 3);
         double_click(widget, Qt::LeftButton); // already at the full range: nothing changed
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 3);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 3);
         widget.set_data(samples.times, samples.altitudes);
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 4);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 4);
         QFont bigger = widget.font();
         bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
         widget.setFont(bigger);
         rendered(widget);
-        QCOMPARE(widget.static_picture_renders(), first + 5);
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(widget), first + 5);
     }
 
     void mouse_move_repaints_only_around_the_hover_look()

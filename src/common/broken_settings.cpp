@@ -1,0 +1,51 @@
+#include "common/broken_settings.h"
+
+#include "common/text_format.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace tavorin {
+namespace {
+
+bool write_copy(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+QString broken_settings_copy_path(const QString &path)
+{
+    return path + QStringLiteral(".bad");
+}
+
+SettingsLoad load_settings_keeping_broken(const QString &path, const SettingsMap &defaults)
+{
+    SettingsRead read = read_settings(path, defaults);
+    SettingsLoad result{std::move(read.settings), QString()};
+    if (read.state != SettingsFileState::unparsable)
+        return result;
+
+    const QString copy = broken_settings_copy_path(path);
+    const QString shown_path = QDir::toNativeSeparators(path);
+    const QString shown_copy = QDir::toNativeSeparators(copy);
+    result.notice =
+        write_copy(copy, read.file_bytes)
+            ? format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi; {} olarak saklandı, "
+                          "varsayılan ayarlar kullanılıyor.",
+                          shown_path, shown_copy)
+            : format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi ve {} olarak saklanamadı; "
+                          "varsayılan ayarlar kullanılıyor.",
+                          shown_path, shown_copy);
+    return result;
+}
+
+} // namespace tavorin

@@ -1,0 +1,55 @@
+#pragma once
+
+// The flight as CSV, for spreadsheets and for comparing flights later:
+//
+//   # Tavorin Flight Console uçuş verisi
+//   # source_file: <name of the dump>
+//   # sample_rate_hz: <rate the records were decoded at>
+//   # records: measured | synthesized
+//   # magic: 0x<8 hex digits>, then one line per header field (baseline_x10, phases,
+//   #   max_alt_cm, duration_s, record_count, velocity_apogee_cm, altitude_apogee_cm)
+//   time_s,altitude_m,velocity_ms,phase,phase_name
+//   0.005,12.34,5,2,Motorlu Uçuş
+//
+// UTF-8 without a byte-order mark, "\n" line ends, comma separator, "." decimal mark.
+// Altitude has exactly two decimals (the decoded centimetres), velocity is whole m/s, and time
+// has the fewest decimals (1 to 9) that write every sample's time exactly, 9 where none does.
+
+#include "flight/flight.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace tavorin {
+
+// The CSV text of a flight.
+QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file,
+                            double sample_rate_hz);
+
+// Writes it to `path` in one replacing step; the error text (Turkish) when that fails.
+std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,
+                                         double sample_rate_hz, const QString &path);
+
+// A flight read back from its CSV.
+struct FlightCsv {
+    Flight flight;
+    QString source_file;
+    std::optional<double> sample_rate_hz;
+};
+
+// Either a flight or the Turkish reason why the text is none.
+struct FlightCsvReadResult {
+    std::optional<FlightCsv> csv;
+    QString error;
+};
+
+// Reads what flight_csv_bytes writes. Rows whose time or altitude is not a finite number are
+// skipped; no readable row is an error, as are text that is not UTF-8 and a missing header row.
+FlightCsvReadResult read_flight_csv(QByteArrayView bytes);
+
+// True when the text starts like a flight CSV of this program (its first comment line).
+bool looks_like_flight_csv(QByteArrayView bytes);
+
+} // namespace tavorin

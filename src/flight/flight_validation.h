@@ -1,0 +1,14 @@
+#pragma once
+
+#include "flight/flight.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace tavorin {
+
+// (valid, messages) for a flight: valid exactly when there are no messages. A flight without
+// records gives "Kayıt verisi bulunamadı" alone.
+std::pair<bool, QStringList> validate_flight(const Flight &flight);
+
+} // namespace tavorin

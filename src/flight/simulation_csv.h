@@ -1,0 +1,41 @@
+#pragma once
+
+// A simulator's "export data" CSV (OpenRocket and alike): comment lines start with "#"; the last
+// comment line before the first data row names the columns, each with its unit in parentheses
+// ("Time (s)", "Altitude (m)", "Vertical velocity (m/s)"); the separator is a comma, a
+// semicolon or a tab (a decimal comma is taken where the separator is not a comma); cells may
+// be "NaN"; comment lines "# Event APOGEE occurred at t=27.782 seconds" are events.
+// A first row of column names without "#" is taken too.
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tavorin {
+
+struct SimulationEvent {
+    QString name; // as the simulator writes it: LIFTOFF, BURNOUT, APOGEE, ...
+    double time_s = 0.0;
+};
+
+// Samples in SI units, in file order. Every time and altitude is finite; a velocity is NaN
+// where its cell is, and velocity_ms is empty when the file has no velocity column.
+struct SimulationData {
+    QList<double> time_s;
+    QList<double> altitude_m;
+    QList<double> velocity_ms;
+    QList<SimulationEvent> events;
+};
+
+struct SimulationReadResult {
+    std::optional<SimulationData> data;
+    QString error; // Turkish, when there is no data
+};
+
+// Units: time s; altitude m or ft; vertical velocity m/s or ft/s. Rows whose time or altitude
+// is not a finite number are skipped. Errors: unreadable text, no time or altitude column, an
+// unknown unit of one of these columns, no data row.
+SimulationReadResult read_simulation_csv(QByteArrayView bytes);
+
+} // namespace tavorin

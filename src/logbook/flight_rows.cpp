@@ -1,0 +1,174 @@
+#include "logbook/flight_rows.h"
+
+#include "logbook/logbook_connection.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tavorin {
+namespace {
+
+const QString ARDUINO_SUMMARY_KEY = QStringLiteral("arduino_summary");
+const QString STANDARD_KEY = QStringLiteral("standard");
+
+const QString WHOLE_COLUMNS = QStringLiteral(
+    "id, dump_sha256, dump_path, recorded_at_ms, layout, header_magic, baseline_x10, phases,"
+    " max_alt_cm, duration_s, record_count, velocity_apogee_cm, altitude_apogee_cm,"
+    " sample_count, records_synthesized, max_altitude_m, max_velocity_ms, flight_time_s,"
+    " rocket, motor, place, notes");
+// What the list shows and searches; every value read costs, and 10,000 rows are read at once.
+const QString LISTED_COLUMNS = QStringLiteral(
+    "id, dump_path, recorded_at_ms, layout, sample_count, records_synthesized, max_altitude_m,"
+    " max_velocity_ms, flight_time_s, rocket, motor, place, notes");
+
+class RowReader {
+public:
+    explicit RowReader(const QSqlQuery &query) : query_(query) {}
+    QVariant next() { return query_.value(column_++); }
+
+private:
+    const QSqlQuery &query_;
+    int column_ = 0;
+};
+
+FlightEntry entry_from(const QSqlQuery &query, FlightRows rows)
+{
+    FlightEntry entry;
+    RowReader row(query);
+    const bool whole = rows == FlightRows::Whole;
+    entry.id = row.next().toLongLong();
+    if (whole)
+        entry.dump_sha256 = row.next().toString();
+    entry.dump_path = row.next().toString();
+    entry.recorded_at_ms = row.next().toLongLong();
+    entry.layout = row.next().toString() == ARDUINO_SUMMARY_KEY ? DumpLayout::ArduinoSummary
+                                                                : DumpLayout::Standard;
+    if (whole) {
+        entry.header.magic = static_cast<std::uint32_t>(row.next().toLongLong());
+        entry.header.baseline_x10 = row.next().toInt();
+        entry.header.phases = row.next().toInt();
+        entry.header.max_alt_cm = row.next().toInt();
+        entry.header.duration_s = row.next().toInt();
+        entry.header.record_count = row.next().toInt();
+        entry.header.velocity_apogee_cm = row.next().toInt();
+        entry.header.altitude_apogee_cm = row.next().toInt();
+    }
+    entry.sample_count = row.next().toInt();
+    entry.records_synthesized = row.next().toInt() != 0;
+    entry.max_altitude_m = row.next().toDouble();
+    entry.max_velocity_ms = row.next().toDouble();
+    entry.flight_time_s = row.next().toDouble();
+    entry.own.rocket = row.next().toString();
+    entry.own.motor = row.next().toString();
+    entry.own.place = row.next().toString();
+    entry.own.notes = row.next().toString();
+    return entry;
+}
+
+// A text bound as given; a null QString would be bound as SQL NULL, so it becomes "".
+QVariant text_value(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+} // namespace
+
+QString layout_key(DumpLayout layout)
+{
+    return layout == DumpLayout::ArduinoSummary ? ARDUINO_SUMMARY_KEY : STANDARD_KEY;
+}
+
+StoredRow upsert_flight_row(LogbookConnection &connection, const FlightEntry &entry)
+{
+    QSqlQuery query(connection.database());
+    const bool prepared = query.prepare(QStringLiteral(
+        "INSERT INTO flights (dump_sha256, dump_path, recorded_at_ms, layout, header_magic,"
+        " baseline_x10, phases, max_alt_cm, duration_s, record_count, velocity_apogee_cm,"
+        " altitude_apogee_cm, sample_count, records_synthesized, max_altitude_m,"
+        " max_velocity_ms, flight_time_s, rocket, motor, place, notes)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (dump_sha256) DO UPDATE SET dump_path = excluded.dump_path"
+        " RETURNING id"));
+    if (!prepared)
+        return {std::nullopt, query_error(query)};
+    const FlightHeader &header = entry.header;
+    for (const QVariant &value : {
+             QVariant(entry.dump_sha256),
+             QVariant(entry.dump_path),
+             QVariant(qint64(entry.recorded_at_ms)),
+             QVariant(layout_key(entry.layout)),
+             QVariant(qint64(header.magic)),
+             QVariant(header.baseline_x10),
+             QVariant(header.phases),
+             QVariant(header.max_alt_cm),
+             QVariant(header.duration_s),
+             QVariant(header.record_count),
+             QVariant(header.velocity_apogee_cm),
+             QVariant(header.altitude_apogee_cm),
+             QVariant(entry.sample_count),
+             QVariant(entry.records_synthesized ? 1 : 0),
+             QVariant(entry.max_altitude_m),
+             QVariant(entry.max_velocity_ms),
+             QVariant(entry.flight_time_s),
+             text_value(entry.own.rocket),
+             text_value(entry.own.motor),
+             text_value(entry.own.place),
+             text_value(entry.own.notes),
+         })
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return {std::nullopt, query_error(query)};
+    const std::int64_t id = query.value(0).toLongLong();
+    query.finish(); // the statement ends before the transaction commits
+    return {id, QString()};
+}
+
+std::optional<DumpRow> find_dump_row(LogbookConnection &connection, const QString &sha256,
+                                     QString *error)
+{
+    QSqlQuery query(connection.database());
+    query.prepare(QStringLiteral("SELECT id, dump_path FROM flights WHERE dump_sha256 = ?"));
+    query.addBindValue(sha256);
+    if (!query.exec()) {
+        if (error)
+            *error = query_error(query);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return DumpRow{query.value(0).toLongLong(), query.value(1).toString()};
+}
+
+std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, FlightRows rows,
+                                                     QString *error)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    const QString &columns = rows == FlightRows::Whole ? WHOLE_COLUMNS : LISTED_COLUMNS;
+    if (!query.exec(QStringLiteral("SELECT %1 FROM flights").arg(columns))) {
+        if (error)
+            *error = query_error(query);
+        return std::nullopt;
+    }
+    QList<FlightEntry> entries;
+    while (query.next())
+        entries.append(entry_from(query, rows));
+    return entries;
+}
+
+std::optional<QString> update_own_fields_row(LogbookConnection &connection, std::int64_t id,
+                                             const OwnFields &own)
+{
+    return connection.execute(
+        QStringLiteral(
+            "UPDATE flights SET rocket = ?, motor = ?, place = ?, notes = ? WHERE id = ?"),
+        {text_value(own.rocket), text_value(own.motor), text_value(own.place),
+         text_value(own.notes), qint64(id)});
+}
+
+std::optional<QString> delete_flight_row(LogbookConnection &connection, std::int64_t id)
+{
+    return connection.execute(QStringLiteral("DELETE FROM flights WHERE id = ?"), {qint64(id)});
+}
+
+} // namespace tavorin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "flight/flight_header.h"
+#include "flight/flight_record.h"
+#include "logbook/flight_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tavorin {
+
+// Lower-case hex SHA-256 of a dump: the flight's identity in the logbook.
+QString dump_sha256(const QByteArray &dump);
+
+// The logbook's view of a decoded dump: hash, layout, header values and record figures; path,
+// time and own fields are left for the caller.
+FlightEntry summarise_flight(const QByteArray &dump, const FlightHeader &header,
+                             const QList<FlightRecord> &records);
+
+} // namespace tavorin

@@ -1,0 +1,284 @@
+#include "logbook/logbook_model.h"
+
+#include "common/text_format.h"
+#include "logbook/entry_texts.h"
+#include "logbook/flight_logbook.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tavorin {
+namespace {
+
+// Notes are shown in the list by their first line, this long at most.
+constexpr qsizetype NOTE_PREVIEW_CHARS = 80;
+
+QString note_preview(const QString &notes)
+{
+    const qsizetype line_end = notes.indexOf(QLatin1Char('\n'));
+    QString preview = line_end < 0 ? notes : notes.left(line_end);
+    if (preview.size() > NOTE_PREVIEW_CHARS || line_end >= 0)
+        preview = preview.left(NOTE_PREVIEW_CHARS) + QStringLiteral("…");
+    return preview;
+}
+
+QString fold(const QString &text)
+{
+    return text.toCaseFolded();
+}
+
+QString folded_own_fields(const OwnFields &own)
+{
+    // The separator keeps a search from matching across two fields.
+    const QChar separator(0x1F);
+    return fold(own.rocket + separator + own.motor + separator + own.place + separator + own.notes);
+}
+
+bool is_own_column(int column)
+{
+    return column == LogbookModel::RocketColumn || column == LogbookModel::MotorColumn ||
+           column == LogbookModel::PlaceColumn || column == LogbookModel::NotesColumn;
+}
+
+template <typename T> int three_way(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+LogbookModel::LogbookModel(FlightLogbook &logbook, QObject *parent)
+    : QAbstractTableModel(parent), logbook_(logbook)
+{
+}
+
+bool LogbookModel::reload()
+{
+    QString error;
+    std::optional<QList<FlightEntry>> flights = logbook_.listed_flights(&error);
+    if (!flights) {
+        emit failure(QStringLiteral("Uçuş defteri okunamadı: %1").arg(error));
+        return false;
+    }
+    beginResetModel();
+    entries_ = std::move(*flights);
+    folded_own_.clear();
+    folded_own_.reserve(entries_.size());
+    for (const FlightEntry &flight : std::as_const(entries_))
+        folded_own_.append(folded_own_fields(flight.own));
+    order_entries();
+    filter_entries();
+    endResetModel();
+    return true;
+}
+
+void LogbookModel::set_filter_text(const QString &text)
+{
+    if (text == filter_text_)
+        return;
+    beginResetModel();
+    filter_text_ = text;
+    filter_folded_ = fold(text.trimmed());
+    filter_entries();
+    endResetModel();
+}
+
+const FlightEntry &LogbookModel::entry(int row) const
+{
+    return entries_.at(visible_.at(row));
+}
+
+QList<FlightEntry> LogbookModel::visible_entries() const
+{
+    QList<FlightEntry> shown;
+    shown.reserve(visible_.size());
+    for (const int index : visible_)
+        shown.append(entries_.at(index));
+    return shown;
+}
+
+int LogbookModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(visible_.size());
+}
+
+int LogbookModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : COLUMN_COUNT;
+}
+
+QVariant LogbookModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= visible_.size())
+        return {};
+    const FlightEntry &flight = entry(index.row());
+    const int column = index.column();
+    if (role == Qt::EditRole && is_own_column(column))
+        return own_field_text(flight.own, column);
+    if (role == Qt::TextAlignmentRole) {
+        const bool numeric =
+            column == MaxAltitudeColumn || column == FlightTimeColumn || column == SamplesColumn;
+        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::ToolTipRole && column == NotesColumn && !flight.own.notes.isEmpty())
+        return flight.own.notes.left(NOTE_PREVIEW_CHARS * 10);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (column) {
+    case DateColumn: return recorded_at_text(flight);
+    case RocketColumn: return flight.own.rocket;
+    case MotorColumn: return flight.own.motor;
+    case PlaceColumn: return flight.own.place;
+    case MaxAltitudeColumn: return format_text("{:.1f}", flight.max_altitude_m);
+    case FlightTimeColumn: return format_text("{:.1f}", flight.flight_time_s);
+    case SamplesColumn: return flight.sample_count;
+    case LayoutColumn: return layout_text(flight);
+    case NotesColumn: return note_preview(flight.own.notes);
+    default: return {};
+    }
+}
+
+QVariant LogbookModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case DateColumn: return QStringLiteral("Tarih");
+    case RocketColumn: return QStringLiteral("Roket");
+    case MotorColumn: return QStringLiteral("Motor");
+    case PlaceColumn: return QStringLiteral("Yer");
+    case MaxAltitudeColumn: return QStringLiteral("Maks. İrtifa (m)");
+    case FlightTimeColumn: return QStringLiteral("Uçuş Süresi (s)");
+    case SamplesColumn: return QStringLiteral("Örnek");
+    case LayoutColumn: return QStringLiteral("Düzen");
+    case NotesColumn: return QStringLiteral("Notlar");
+    default: return {};
+    }
+}
+
+bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= visible_.size() ||
+        !is_own_column(index.column()))
+        return false;
+    const int entry_index = visible_.at(index.row());
+    FlightEntry &flight = entries_[entry_index];
+    OwnFields own = flight.own;
+    const QString text = value.toString();
+    switch (index.column()) {
+    case RocketColumn: own.rocket = text; break;
+    case MotorColumn: own.motor = text; break;
+    case PlaceColumn: own.place = text; break;
+    default: own.notes = text; break;
+    }
+    if (own_field_text(own, index.column()) == own_field_text(flight.own, index.column()))
+        return true;
+    if (const auto error = logbook_.set_own_fields(flight.id, own)) {
+        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
+        return false;
+    }
+    flight.own = own;
+    folded_own_[entry_index] = folded_own_fields(own);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+bool LogbookModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > visible_.size())
+        return false;
+    for (int last = row + count - 1; last >= row; --last) {
+        const int entry_index = visible_.at(last);
+        if (const auto error = logbook_.remove_flight(entries_.at(entry_index).id)) {
+            emit failure(QStringLiteral("Uçuş defterden çıkarılamadı: %1").arg(*error));
+            return false;
+        }
+        beginRemoveRows(QModelIndex(), last, last);
+        entries_.removeAt(entry_index);
+        folded_own_.removeAt(entry_index);
+        for (QList<int> *indices : {&sorted_, &visible_}) {
+            indices->removeOne(entry_index);
+            for (int &index : *indices) {
+                if (index > entry_index)
+                    --index;
+            }
+        }
+        endRemoveRows();
+    }
+    return true;
+}
+
+void LogbookModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= COLUMN_COUNT)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> entries_before;
+    for (const QModelIndex &index : before)
+        entries_before.append(visible_.at(index.row()));
+    sort_column_ = column;
+    sort_order_ = order;
+    order_entries();
+    filter_entries();
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i) {
+        const qsizetype row = visible_.indexOf(entries_before.at(i));
+        after.append(row < 0 ? QModelIndex() : index(int(row), before.at(i).column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void LogbookModel::order_entries()
+{
+    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const auto compare = [&](const FlightEntry &a, const FlightEntry &b) {
+        switch (sort_column_) {
+        case DateColumn: return three_way(a.recorded_at_ms, b.recorded_at_ms);
+        case MaxAltitudeColumn: return three_way(a.max_altitude_m, b.max_altitude_m);
+        case FlightTimeColumn: return three_way(a.flight_time_s, b.flight_time_s);
+        case SamplesColumn: return three_way(a.sample_count, b.sample_count);
+        case LayoutColumn: return collator.compare(layout_text(a), layout_text(b));
+        default:
+            return collator.compare(own_field_text(a.own, sort_column_),
+                                    own_field_text(b.own, sort_column_));
+        }
+    };
+    sorted_.resize(entries_.size());
+    std::iota(sorted_.begin(), sorted_.end(), 0);
+    const bool descending = sort_order_ == Qt::DescendingOrder;
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](int left, int right) {
+        const FlightEntry &a = entries_.at(left);
+        const FlightEntry &b = entries_.at(right);
+        int order = compare(a, b);
+        if (order == 0)
+            order = three_way(a.id, b.id); // equal keys keep one order, newest row last
+        return descending ? order > 0 : order < 0;
+    });
+}
+
+void LogbookModel::filter_entries()
+{
+    if (filter_folded_.isEmpty()) {
+        visible_ = sorted_;
+        return;
+    }
+    visible_.clear();
+    for (const int index : std::as_const(sorted_)) {
+        if (matches_filter(index))
+            visible_.append(index);
+    }
+}
+
+bool LogbookModel::matches_filter(int entry_index) const
+{
+    return folded_own_.at(entry_index).contains(filter_folded_);
+}
+
+} // namespace tavorin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace tavorin {
+
+// Far above any dump (the EEPROM holds 256 bytes), far below what would exhaust memory.
+constexpr qint64 MAX_DUMP_FILE_BYTES = qint64(64) * 1024 * 1024;
+
+// A dump file's bytes, or the one log line (">>> HATA: ...") that says why they cannot be had.
+struct DumpFileRead {
+    std::optional<QByteArray> bytes;
+    QString error_line;
+};
+
+// Reads a dump file whole. Refuses, before opening, what is not a regular file (a folder, a
+// FIFO or a device node, which could block the open or never end) and files above `max_bytes`.
+DumpFileRead read_dump_file(const QString &path, qint64 max_bytes = MAX_DUMP_FILE_BYTES);
+
+} // namespace tavorin

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "device/avrdude_dump_thread.h"
+#include "session/line_batcher.h"
+#include "session/user_message.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace tavorin {
+
+// One read of the altimeter, from the press of the read button to its one final outcome: the
+// dump file's name, the busy state, the tool's lines and every text of the log and of the boxes.
+// The window shows what it announces and nothing else. Lives on the GUI thread.
+//
+// The log of a read: log_cleared, then the three opening lines, the tool's lines (in batches,
+// at most one per frame), then an empty line and ">>> İŞLEM BAŞARILI: {path}" or
+// ">>> HATA: {error}", then succeeded or failed. Busy from started until that outcome.
+class ReadSession : public QObject {
+    Q_OBJECT
+
+public:
+    // The dump command, or no command and an error text fit for the user.
+    using DumpCommand = std::pair<std::optional<QStringList>, std::optional<QString>>;
+
+    struct Hooks {
+        // Puts the dump path into the settings and saves them, before the command is asked for.
+        std::function<void(const QString &dump_path)> store_settings;
+        // The tool locator's command for (trimmed port, dump path).
+        std::function<DumpCommand(const QString &port, const QString &dump_path)> dump_command;
+    };
+
+    ReadSession(QString data_dir, Hooks hooks, QObject *parent = nullptr);
+    // Abandons a running read: no tool outlives the session.
+    ~ReadSession() override;
+
+    // The read button's press at `pressed_at`. Gives the box to show when the read cannot start
+    // (no port; no tool), or none: the read started, or one already runs (one at a time).
+    std::optional<UserMessage> start(const QString &port_text, const QDateTime &pressed_at);
+    // The user's stop: the tool is killed and the read ends as failed with the worker's
+    // "Kritik Hata: İşlem durduruldu" (or with the tool's own outcome if it had just ended).
+    void stop();
+    // The window goes: the tool is killed, its thread awaited, and nothing more is announced.
+    void abandon();
+
+    bool is_busy() const { return busy_; }
+    // The dump file of the latest read that started (empty before the first).
+    const QString &dump_path() const { return dump_path_; }
+    // The worker of the running read; null once it has been released.
+    AvrdudeDumpThread *worker() const { return worker_.data(); }
+
+    // The box that follows a failed read.
+    static UserMessage failure_message(const QString &error);
+
+signals:
+    void started();
+    void log_cleared();
+    void log_lines(const QStringList &lines);
+    void succeeded(const QString &dump_path);
+    void failed(const QString &error);
+
+private:
+    void on_tool_line(const QString &line);
+    void finish(const QStringList &outcome_lines);
+
+    const QString data_dir_;
+    const Hooks hooks_;
+    LineBatcher batcher_;
+    QPointer<AvrdudeDumpThread> worker_;
+    QString dump_path_;
+    QString port_;
+    bool busy_ = false;
+    bool hint_given_ = false;
+    quint64 read_number_ = 0; // tells a running read's signals from those of an abandoned one
+};
+
+} // namespace tavorin

@@ -1,0 +1,114 @@
+// The three cards of the right column: connection, actions and log.
+#include "shell/main_window.h"
+
+#include "session/read_session.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tavorin {
+namespace {
+
+// A card of the right column: a frame named "card" with a vertical layout. A negative spacing
+// keeps Qt's default.
+QVBoxLayout *make_card(QFrame *&card, int margins, int spacing)
+{
+    card = new QFrame();
+    card->setObjectName(QStringLiteral("card"));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(margins, margins, margins, margins);
+    if (spacing >= 0)
+        layout->setSpacing(spacing);
+    return layout;
+}
+
+QLabel *make_card_title(const QString &text, QWidget *card)
+{
+    auto *title = new QLabel(text, card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    return title;
+}
+
+} // namespace
+
+QWidget *MainWindow::build_connection_card()
+{
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 25, 15);
+
+    layout->addWidget(make_card_title(QStringLiteral("Bağlantı Ayarları"), card));
+    auto *caption = new QLabel(QStringLiteral("Cihaz Portu (COM)"), card);
+    caption->setObjectName(QStringLiteral("controlLabel"));
+    layout->addWidget(caption);
+
+    com_combo = new QComboBox(card);
+    com_combo->setPlaceholderText(PortWatcher::WAITING_PLACEHOLDER);
+    connect(com_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::on_port_selected);
+    layout->addWidget(com_combo);
+
+    backend_lbl = new QLabel(QStringLiteral("Sürücü: Kontrol ediliyor..."), card);
+    backend_lbl->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 13px; margin-top: 8px;"));
+    layout->addWidget(backend_lbl);
+    return card;
+}
+
+QWidget *MainWindow::build_actions_card()
+{
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 25, 20);
+
+    layout->addWidget(make_card_title(QStringLiteral("Veri Operasyonları"), card));
+
+    btn_read = new QPushButton(QStringLiteral("VERİLERİ OKU"), card);
+    btn_read->setObjectName(QStringLiteral("primaryAction"));
+    btn_read->setIcon(QIcon::fromTheme(QStringLiteral("download")));
+    btn_read->setCursor(Qt::PointingHandCursor);
+    connect(btn_read, &QPushButton::clicked, this, &MainWindow::start_dump);
+    layout->addWidget(btn_read);
+
+    // Hidden while idle, so the card looks as it always did; a hidden widget takes no room.
+    btn_stop = new QPushButton(QStringLiteral("DURDUR"), card);
+    btn_stop->setCursor(Qt::PointingHandCursor);
+    btn_stop->hide();
+    connect(btn_stop, &QPushButton::clicked, read_session, &ReadSession::stop);
+    layout->addWidget(btn_stop);
+
+    btn_load = new QPushButton(QStringLiteral("DOSYADAN YÜKLE"), card);
+    btn_load->setCursor(Qt::PointingHandCursor);
+    connect(btn_load, &QPushButton::clicked, this, &MainWindow::load_from_file);
+    layout->addWidget(btn_load);
+
+    progress = new QProgressBar(card);
+    progress->hide();
+    layout->addWidget(progress);
+    return card;
+}
+
+QWidget *MainWindow::build_log_card()
+{
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = make_card(card, 20, -1);
+
+    auto *caption = new QLabel(QStringLiteral("SİSTEM GÜNLÜĞÜ"), card);
+    caption->setStyleSheet(
+        QStringLiteral("color: #6b7280; font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
+    layout->addWidget(caption);
+
+    log_text = new QTextEdit(card);
+    log_text->setReadOnly(true);
+    log_text->setFrameShape(QFrame::NoFrame);
+    log_text->setPlaceholderText(QStringLiteral("Sistem hazır. Veri bekleniyor..."));
+    log_text->document()->setMaximumBlockCount(LOG_MAX_LINES);
+    layout->addWidget(log_text);
+    return card;
+}
+
+} // namespace tavorin

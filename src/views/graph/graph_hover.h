@@ -1,0 +1,43 @@
+#pragma once
+
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_series.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+// The hover marker and tooltip: what they show and where, then drawing them.
+namespace tavorin::graph {
+
+using PhaseNameLookup = QString (*)(int phase);
+
+// The phase's display name; its code as decimal text when the look-up fails or gives nothing.
+QString phase_text(int phase, PhaseNameLookup lookup);
+
+// The tooltip's four lines.
+QString tooltip_text(double time_s, double altitude_m, double velocity_ms,
+                     const QString &phase_name);
+
+struct HoverLook {
+    qsizetype sample = 0;
+    QPointF marker; // centre, fractional widget pixels
+    QRectF box;
+    QString text;
+};
+
+// The look of a hover at `hover` (widget pixels); none when the hover x lies outside the plot
+// area's width, no sample is visible, or the nearest sample cannot be placed.
+std::optional<HoverLook> hover_look(const GraphFrame &frame, const GraphSeries &series,
+                                    QPoint hover, qsizetype visible_samples,
+                                    PhaseNameLookup lookup);
+
+void paint_hover_look(QPainter &painter, const HoverLook &look, QSize size);
+
+// The whole pixels paint_hover_look may touch.
+QRect hover_look_bounds(const HoverLook &look);
+
+} // namespace tavorin::graph

@@ -1,0 +1,111 @@
+#include "views/graph/graph_widget_state.h"
+
+#include "flight/flight_phases.h"
+#include "views/graph/graph_renderer.h"
+#include "views/graph/sample_search.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace tavorin::graph {
+
+void GraphWidgetState::set_samples(const QList<double> &new_times,
+                                   const QList<double> &new_altitudes,
+                                   const QList<double> &new_velocities,
+                                   const QList<int> &new_phases)
+{
+    const qsizetype count = std::min(new_times.size(), new_altitudes.size());
+    times = new_times;
+    altitudes = new_altitudes;
+    if (times.size() != count) // resizing would detach a shared copy even at equal size
+        times.resize(count);
+    if (altitudes.size() != count)
+        altitudes.resize(count);
+    velocities = new_velocities.isEmpty() ? QList<double>(count, 0.0) : new_velocities;
+    phases = new_phases;
+
+    const std::optional<TimeWindow> full = full_time_range(times);
+    full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
+    full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
+    view_min_t = full_min_t;
+    view_max_t = full_max_t;
+    altitude_max_m = altitude_maximum(altitudes);
+    velocity_magnitude_ms = velocity_magnitude(velocities);
+    times_sorted = times_are_sorted(times);
+    static_picture_stale = true;
+}
+
+GraphSeries GraphWidgetState::series() const
+{
+    return {times, altitudes, velocities, phases, times_sorted};
+}
+
+std::optional<TimeWindow> GraphWidgetState::full_range() const
+{
+    if (!full_min_t || !full_max_t)
+        return std::nullopt;
+    return TimeWindow{*full_min_t, *full_max_t};
+}
+
+std::optional<TimeWindow> GraphWidgetState::view_window() const
+{
+    if (!view_min_t || !view_max_t)
+        return std::nullopt;
+    return TimeWindow{*view_min_t, *view_max_t};
+}
+
+bool GraphWidgetState::set_view_window(const std::optional<TimeWindow> &window)
+{
+    const std::optional<double> start = window ? std::optional(window->start_t) : std::nullopt;
+    const std::optional<double> end = window ? std::optional(window->end_t) : std::nullopt;
+    if (start == view_min_t && end == view_max_t)
+        return false;
+    view_min_t = start;
+    view_max_t = end;
+    static_picture_stale = true;
+    return true;
+}
+
+std::optional<GraphFrame> GraphWidgetState::frame(QSize widget_size) const
+{
+    if (times.isEmpty())
+        return std::nullopt;
+    return make_frame(widget_size, drawing_window(view_window(), full_range()), altitude_max_m,
+                      velocity_magnitude_ms);
+}
+
+std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame) const
+{
+    if (!hover_pos)
+        return std::nullopt;
+    return hover_look(frame, series(), *hover_pos, static_visible_samples,
+                      &FlightPhases::get_phase_name);
+}
+
+bool GraphWidgetState::static_picture_current(const GraphFrame &frame,
+                                              qreal device_pixel_ratio) const
+{
+    const QSize pixels = (QSizeF(frame.width, frame.height) * device_pixel_ratio).toSize();
+    return !static_picture_stale && static_picture.size() == pixels &&
+           static_picture.devicePixelRatio() == device_pixel_ratio;
+}
+
+void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
+                                              const QFont &font)
+{
+    if (static_picture_current(frame, device_pixel_ratio))
+        return;
+    const QSize pixels = (QSizeF(frame.width, frame.height) * device_pixel_ratio).toSize();
+    if (static_picture.size() != pixels) // opaque: blits without blending
+        static_picture = QImage(pixels, QImage::Format_RGB32);
+    static_picture.setDevicePixelRatio(device_pixel_ratio);
+    QPainter painter(&static_picture);
+    painter.setFont(font);
+    const StaticPaintStats stats =
+        paint_static_graph(painter, frame, series(), LineDetail::Automatic);
+    static_visible_samples = stats.visible_samples;
+    static_picture_stale = false;
+    ++static_picture_renders;
+}
+
+} // namespace tavorin::graph

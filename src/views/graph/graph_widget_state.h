@@ -1,0 +1,62 @@
+#pragma once
+
+#include "views/graph/graph_hover.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_series.h"
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+namespace tavorin::graph {
+
+// Everything SimpleGraphWidget knows about its flight and its cached picture, kept apart from the
+// widget so the widget's public header stays free of the graph's pieces.
+//
+// The static picture (all but the hover look) is redrawn only when the data, the size, the zoom
+// or the font change, so mouse moves only draw the marker and tooltip over it.
+struct GraphWidgetState {
+    QList<double> times;
+    QList<double> altitudes;
+    QList<double> velocities;
+    QList<int> phases;
+    std::optional<QPoint> hover_pos;
+    std::optional<double> full_min_t;
+    std::optional<double> full_max_t;
+    std::optional<double> view_min_t;
+    std::optional<double> view_max_t;
+
+    // Over all samples, fixed until the next set_data.
+    double altitude_max_m = 1.0;
+    double velocity_magnitude_ms = 1.0;
+    bool times_sorted = true;
+
+    // The static picture and what it was drawn for.
+    QImage static_picture;
+    bool static_picture_stale = true;
+    qsizetype static_visible_samples = 0;
+    int static_picture_renders = 0; // drawn afresh, not reused from the cache; read by tests
+    QRect painted_hover_bounds;     // where the last paint drew the hover look
+
+    // Takes the samples as set_data describes and derives the scales.
+    void set_samples(const QList<double> &new_times, const QList<double> &new_altitudes,
+                     const QList<double> &new_velocities, const QList<int> &new_phases);
+
+    GraphSeries series() const;
+    std::optional<TimeWindow> full_range() const;
+    std::optional<TimeWindow> view_window() const;
+    // Returns whether the window changed (and so the picture went stale).
+    bool set_view_window(const std::optional<TimeWindow> &window);
+
+    std::optional<GraphFrame> frame(QSize widget_size) const;
+    std::optional<HoverLook> hover_look_in(const GraphFrame &frame) const;
+    bool static_picture_current(const GraphFrame &frame, qreal device_pixel_ratio) const;
+    void refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
+                                const QFont &font);
+};
+
+} // namespace tavorin::graph

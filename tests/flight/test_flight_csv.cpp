@@ -1,0 +1,196 @@
+// The flight CSV: what it writes, and that it reads back what it writes.
+
+#include "flight/flight_csv.h"
+#include "synthetic_flight.h"
+
+#include <QtTest>
+#include <cstring>
+
+using namespace tavorin;
+using namespace tavorin::test;
+
+Q_DECLARE_METATYPE(tavorin::Flight)
+
+namespace {
+
+Flight small_flight()
+{
+    Flight flight;
+    flight.header = {0xB3901616u, 10132, 7, 60400, 29, 3, -50, 60400};
+    flight.records = {{0.0, 0, 0, 1}, {0.005, 123456, 120, 2}, {0.01, -7, -3, 9}};
+    return flight;
+}
+
+QStringList lines_of(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool same_flight(const Flight &a, const Flight &b)
+{
+    if (a.records_synthesized != b.records_synthesized ||
+        std::memcmp(&a.header, &b.header, sizeof(FlightHeader)) != 0 ||
+        a.records.size() != b.records.size())
+        return false;
+    for (qsizetype i = 0; i < a.records.size(); ++i) {
+        const FlightRecord &x = a.records[i];
+        const FlightRecord &y = b.records[i];
+        if (x.time_s != y.time_s || x.alt_cm != y.alt_cm || x.velocity_ms != y.velocity_ms ||
+            x.phase != y.phase)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFlightCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writes_comments_header_row_and_rows()
+    {
+        const QStringList lines = lines_of(flight_csv_bytes(small_flight(), "uçuş.bin", 200));
+        const QStringList expected = {
+            "# Tavorin Flight Console uçuş verisi",
+            "# source_file: uçuş.bin",
+            "# sample_rate_hz: 200",
+            "# records: measured",
+            "# magic: 0xB3901616",
+            "# baseline_x10: 10132",
+            "# phases: 7",
+            "# max_alt_cm: 60400",
+            "# duration_s: 29",
+            "# record_count: 3",
+            "# velocity_apogee_cm: -50",
+            "# altitude_apogee_cm: 60400",
+            "time_s,altitude_m,velocity_ms,phase,phase_name",
+            "0.000,0.00,0,1,Yerde",
+            "0.005,1234.56,120,2,Motorlu Uçuş",
+            "0.010,-0.07,-3,9,Bilinmeyen Faz (9)",
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void synthesized_flights_say_so()
+    {
+        Flight flight = small_flight();
+        flight.records_synthesized = true;
+        QVERIFY(
+            lines_of(flight_csv_bytes(flight, "a.bin", 200)).contains("# records: synthesized"));
+    }
+
+    void time_has_the_decimals_the_rate_needs_data()
+    {
+        QTest::addColumn<double>("rate_hz");
+        QTest::addColumn<QString>("second_time");
+        QTest::newRow("2 Hz") << 2.0 << "0.5";
+        QTest::newRow("10 Hz") << 10.0 << "0.1";
+        QTest::newRow("100 Hz") << 100.0 << "0.01";
+        QTest::newRow("200 Hz") << 200.0 << "0.005";
+        QTest::newRow("1 kHz") << 1000.0 << "0.001";
+        QTest::newRow("64 Hz") << 64.0 << "0.015625";
+        QTest::newRow("3 Hz, never exact") << 3.0 << "0.333333333";
+    }
+    void time_has_the_decimals_the_rate_needs()
+    {
+        QFETCH(double, rate_hz);
+        QFETCH(QString, second_time);
+        const Flight flight = stretched_flight({{2, 5, 100, 1}}, rate_hz);
+        const QStringList lines = lines_of(flight_csv_bytes(flight, "x.bin", rate_hz));
+        const qsizetype first_row =
+            lines.indexOf("time_s,altitude_m,velocity_ms,phase,phase_name") + 1;
+        QCOMPARE(lines.at(first_row + 1).section(QLatin1Char(','), 0, 0), second_time);
+    }
+
+    void reads_back_what_it_writes_data()
+    {
+        QTest::addColumn<Flight>("flight");
+        QTest::addColumn<double>("rate_hz");
+        Flight synthesized = small_flight();
+        synthesized.records_synthesized = true;
+        QTest::newRow("small") << small_flight() << 200.0;
+        QTest::newRow("synthesized") << synthesized << 2.0;
+        QTest::newRow("whole flight at 10 Hz")
+            << stretched_flight(whole_flight_stretches(), 10) << 10.0;
+        QTest::newRow("noisy at 200 Hz")
+            << stretched_flight(whole_flight_stretches(), 200, 37) << 200.0;
+        QTest::newRow("extreme values")
+            << Flight{{0xFFFFFFFFu, -2147483647 - 1, 2147483647, 0, 0, 0, 0, 0},
+                      {{1e6, 2147483647, -2147483647 - 1, 0}},
+                      false}
+            << 1.0;
+    }
+    void reads_back_what_it_writes()
+    {
+        QFETCH(Flight, flight);
+        QFETCH(double, rate_hz);
+        const FlightCsvReadResult read =
+            read_flight_csv(flight_csv_bytes(flight, "kaynak dosya.bin", rate_hz));
+        QVERIFY2(read.csv.has_value(), qPrintable(read.error));
+        QVERIFY(same_flight(read.csv->flight, flight));
+        QCOMPARE(read.csv->source_file, QStringLiteral("kaynak dosya.bin"));
+        QCOMPARE(read.csv->sample_rate_hz, std::optional<double>(rate_hz));
+    }
+
+    void reader_faults_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not UTF-8") << QByteArray("time_s,altitude_m\n0,\xFF\n")
+                                   << "Dosya okunabilir bir metin değil (UTF-8 değil ya da ikili "
+                                      "veri içeriyor).";
+        QTest::newRow("binary") << QByteArray("time_s,altitude_m\n0,1\n\0\0", 24)
+                                << "Dosya okunabilir bir metin değil (UTF-8 değil ya da ikili "
+                                   "veri içeriyor).";
+        QTest::newRow("no time column") << QByteArray("# a\naltitude_m,phase\n1,2\n")
+                                        << "Dosyada zaman sütunu yok (örn. \"Time (s)\").";
+        QTest::newRow("no altitude column")
+            << QByteArray("time_s,phase\n1,2\n")
+            << "Dosyada yükseklik sütunu yok (örn. \"Altitude (m)\").";
+        QTest::newRow("only comments")
+            << QByteArray("# x: 1\n") << "Dosyada zaman sütunu yok (örn. \"Time (s)\").";
+        QTest::newRow("no data row")
+            << QByteArray("time_s,altitude_m\n") << "Dosyada okunabilir veri satırı yok.";
+        QTest::newRow("only unreadable rows") << QByteArray("time_s,altitude_m\nNaN,1\nabc,2\n1\n")
+                                              << "Dosyada okunabilir veri satırı yok.";
+    }
+    void reader_faults()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY(!read.csv);
+        QCOMPARE(read.error, error);
+    }
+
+    void reader_skips_rows_without_finite_time()
+    {
+        const FlightCsvReadResult read =
+            read_flight_csv("time_s,altitude_m\r\nnan,1\r\n1e999,2\r\n0.5,3.25\r\n");
+        QVERIFY(read.csv.has_value());
+        QCOMPARE(read.csv->flight.records.size(), qsizetype(1));
+        QCOMPARE(read.csv->flight.records[0].time_s, 0.5);
+        QCOMPARE(read.csv->flight.records[0].alt_cm, 325);
+    }
+
+    void export_writes_the_file_and_reports_failure()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("flight.csv");
+        QVERIFY(!export_flight_csv(small_flight(), "a.bin", 200, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), flight_csv_bytes(small_flight(), "a.bin", 200));
+        const std::optional<QString> error =
+            export_flight_csv(small_flight(), "a.bin", 200, dir.filePath("missing/flight.csv"));
+        QVERIFY(error.has_value());
+        QVERIFY(error->startsWith("Dosya"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlightCsv)
+#include "test_flight_csv.moc"

@@ -1,0 +1,232 @@
+// One read without a window: from the press of the read button to its one outcome, against the
+// fake tool.
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "session/read_session.h"
+
+using tavorin::ReadSession;
+using tavorin::UserMessage;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+constexpr int OUTCOME_TIMEOUT_MS = 20000;
+const QDateTime PRESSED_AT(QDate(2026, 1, 2), QTime(3, 4, 5));
+
+// A session on a data folder of its own whose tool is the fake tool running `actions`, with
+// every announcement recorded.
+class SessionFixture {
+public:
+    explicit SessionFixture(QStringList actions = {})
+        : session(data_.path(),
+                  {[this](const QString &dump_path) { steps << "store " + dump_path; },
+                   [this](const QString &port, const QString &dump_path) {
+                       steps << "command " + port + " " + dump_path;
+                       if (command_error)
+                           return ReadSession::DumpCommand{std::nullopt, *command_error};
+                       return ReadSession::DumpCommand{
+                           QStringList{QStringLiteral(TAVORIN_FAKE_TOOL)} + tool_actions,
+                           std::nullopt};
+                   }}),
+          tool_actions(std::move(actions))
+    {
+        QObject::connect(&session, &ReadSession::started, &context_, [this] { ++started; });
+        QObject::connect(&session, &ReadSession::log_cleared, &context_, [this] {
+            log.clear();
+            ++clears;
+        });
+        QObject::connect(&session, &ReadSession::log_lines, &context_,
+                         [this](const QStringList &lines) {
+                             log += lines;
+                             ++batches;
+                         });
+        QObject::connect(&session, &ReadSession::succeeded, &context_,
+                         [this](const QString &path) { outcomes << "success " + path; });
+        QObject::connect(&session, &ReadSession::failed, &context_,
+                         [this](const QString &error) { outcomes << "error " + error; });
+    }
+
+    QString expected_dump_path() const
+    {
+        return QDir::toNativeSeparators(data_.filePath("eeprom_dump_20260102_030405.bin"));
+    }
+    bool log_contains(const QString &line) const { return log.contains(line); }
+
+private:
+    QTemporaryDir data_;
+    QObject context_;
+
+public:
+    ReadSession session;
+    QStringList tool_actions;
+    std::optional<QString> command_error;
+    QStringList steps;
+    QStringList log;
+    QStringList outcomes;
+    int started = 0;
+    int clears = 0;
+    int batches = 0;
+};
+
+} // namespace
+
+class TestReadSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_successful_read_logs_in_order()
+    {
+        SessionFixture fixture({"out:avrdude: reading\\n", "err:avrdude done.  Thank you.\\n"});
+        fixture.log << "previous read";
+        QCOMPARE(fixture.session.start(" COM3 ", PRESSED_AT), std::nullopt);
+        QVERIFY(fixture.session.is_busy());
+        QCOMPARE(fixture.started, 1);
+        QCOMPARE(fixture.clears, 1);
+        QVERIFY(fixture.session.worker());
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+
+        const QString path = fixture.expected_dump_path();
+        QCOMPARE(fixture.session.dump_path(), path);
+        // The settings name the file before the locator is asked for the command.
+        QCOMPARE(fixture.steps, QStringList({"store " + path, "command COM3 " + path}));
+        QCOMPARE(fixture.log,
+                 QStringList({">>> BAĞLANTI BAŞLATILIYOR...", "Port: COM3", "Dosya: " + path,
+                              "avrdude: reading", "avrdude done.  Thank you.", "",
+                              ">>> İŞLEM BAŞARILI: " + path}));
+        QCOMPARE(fixture.outcomes, QStringList({"success " + path}));
+    }
+
+    void a_failed_read_logs_the_error_and_names_its_box()
+    {
+        SessionFixture fixture({"err:avrdude error: gone\\n", "exit:1"});
+        QCOMPARE(fixture.session.start("/dev/ttyUSB0", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"avrdude error: gone", "", ">>> HATA: Çıkış kodu: 1"}));
+        QCOMPARE(fixture.outcomes, QStringList({"error Çıkış kodu: 1"}));
+
+        const UserMessage box = ReadSession::failure_message("Çıkış kodu: 1");
+        QCOMPARE(box.kind, UserMessage::Kind::Critical);
+        QCOMPARE(box.title, QStringLiteral("EEPROM Okuma Hatası"));
+        QCOMPARE(box.text, QStringLiteral("EEPROM okuma sırasında bir hata oluştu.\n\nDetay: "
+                                          "Çıkış kodu: 1\n\nLütfen COM portunu, bağlantıyı ve "
+                                          "avrdude ayarlarını kontrol et."));
+    }
+
+    void refused_starts_never_get_busy_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<std::optional<QString>>("command_error");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("no port") << "  " << std::optional<QString>()
+                                 << int(UserMessage::Kind::Warning) << "Port seçilmedi." << 0;
+        // The settings stay saved when the tool is missing.
+        QTest::newRow("no tool") << "COM3"
+                                 << std::optional<QString>("avrdude bulunamadı! 'tools' klasörünü "
+                                                           "kontrol edin.")
+                                 << int(UserMessage::Kind::Critical)
+                                 << "avrdude bulunamadı! 'tools' klasörünü kontrol edin." << 2;
+    }
+    void refused_starts_never_get_busy()
+    {
+        QFETCH(QString, port);
+        QFETCH(std::optional<QString>, command_error);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, steps);
+        SessionFixture fixture;
+        fixture.command_error = command_error;
+        const std::optional<UserMessage> box = fixture.session.start(port, PRESSED_AT);
+        QVERIFY(box);
+        QCOMPARE(int(box->kind), kind);
+        QCOMPARE(box->title, QStringLiteral("Hata"));
+        QCOMPARE(box->text, text);
+        QCOMPARE(fixture.steps.size(), steps);
+        QVERIFY(!fixture.session.is_busy());
+        QVERIFY(!fixture.session.worker());
+        QCOMPARE(fixture.started + fixture.clears + fixture.batches, 0);
+    }
+
+    void only_one_read_at_a_time()
+    {
+        SessionFixture fixture({"out:started\\n", "sleep:60000"});
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        tavorin::AvrdudeDumpThread *first = fixture.session.worker();
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT.addSecs(1)), std::nullopt);
+        QCOMPARE(fixture.session.worker(), first);
+        QCOMPARE(fixture.started, 1);
+        QCOMPARE(fixture.steps.size(), 2);
+        fixture.session.abandon();
+    }
+
+    void stop_ends_the_read_as_failed()
+    {
+        SessionFixture fixture({"out:started\\n", "sleep:60000", "out:never\\n"});
+        fixture.session.stop(); // nothing runs: nothing happens
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.log_contains("started"), OUTCOME_TIMEOUT_MS);
+        fixture.session.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"started", "", ">>> HATA: Kritik Hata: İşlem durduruldu"}));
+        QCOMPARE(fixture.outcomes, QStringList({"error Kritik Hata: İşlem durduruldu"}));
+    }
+
+    void an_abandoned_read_says_nothing_more()
+    {
+        SessionFixture fixture({"out:started\\n", "sleep:60000"});
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.log_contains("started"), OUTCOME_TIMEOUT_MS);
+        const QStringList log_before = fixture.log;
+        fixture.session.abandon();
+        QVERIFY(!fixture.session.is_busy());
+        QVERIFY(!fixture.session.worker());
+        QTest::qWait(50); // late signals of the killed tool
+        QVERIFY(fixture.outcomes.isEmpty());
+        QCOMPARE(fixture.log, log_before);
+    }
+
+    void a_flood_arrives_whole_in_order_and_in_few_batches()
+    {
+        constexpr int LINE_COUNT = 20000;
+        SessionFixture fixture({"lines:" + QString::number(LINE_COUNT), "out:last"});
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.size(), 3 + LINE_COUNT + 1 + 2);
+        for (int i = 0; i < LINE_COUNT; ++i)
+            QCOMPARE(fixture.log.at(3 + i), QStringLiteral("line %1").arg(i));
+        QCOMPARE(fixture.log.at(3 + LINE_COUNT), QStringLiteral("last"));
+        QCOMPARE(fixture.log.last(), ">>> İŞLEM BAŞARILI: " + fixture.expected_dump_path());
+        // One insertion per frame, not per line.
+        QVERIFY2(fixture.batches < LINE_COUNT / 10, qPrintable(QString::number(fixture.batches)));
+    }
+
+    void permission_denied_gets_one_hint()
+    {
+        const QString port = QStringLiteral("/nonexistent/ttyACM7");
+        const QString denied =
+            "avrdude: ser_open(): can't open device " + port + ": Permission denied";
+        SessionFixture fixture({"err:" + denied + "\\n", "err:" + denied + "\\n", "exit:1"});
+        QCOMPARE(fixture.session.start(port, PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        const QStringList tool_part = fixture.log.mid(3);
+#ifdef Q_OS_LINUX
+        QCOMPARE(tool_part.size(), 5);
+        QCOMPARE(tool_part.at(0), denied);
+        QVERIFY(tool_part.at(1).startsWith(QStringLiteral("İpucu: Porta erişim izniniz yok.")));
+        QVERIFY(tool_part.at(1).contains(QStringLiteral("dialout")));
+        QCOMPARE(tool_part.at(2), denied);
+#else
+        QCOMPARE(tool_part.size(), 4);
+#endif
+        QCOMPARE(tool_part.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadSession)
+#include "test_read_session.moc"
