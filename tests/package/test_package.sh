@@ -98,7 +98,8 @@ for subcommand in info report csv png hex read; do
         fail "man page's synopsis lacks $subcommand"
     grep -Eq "^ +$subcommand " <<<"$tool_page" || fail "man page does not describe $subcommand"
 done
-for key in sample_rate_hz synthesized baseline_pressure_pa max_descent_velocity_m_s; do
+for key in sample_rate_hz synthesized baseline_pressure_pa max_descent_velocity_m_s \
+    landing_speed_m_s sample_rate_check; do
     grep -q "$key" <<<"$tool_page" || fail "man page lacks the JSON key $key"
 done
 
