@@ -160,6 +160,7 @@ void MainWindow::setup_ui()
     graph_widget = new SimpleGraphWidget(tab_widget);
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
+    add_analysis_page();
     tab_widget->setCurrentIndex(0);
     left_column->addWidget(tab_widget, 1);
 
@@ -312,13 +313,13 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        show_flight(*dump.bytes);
+        show_flight(*dump.bytes, path);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
 }
 
-void MainWindow::show_flight(const QByteArray &dump)
+void MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
 {
     const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
     // The decoder says why a dump does not decode on the console only; its last line there
@@ -356,6 +357,8 @@ void MainWindow::show_flight(const QByteArray &dump)
         phases.append(record.phase);
     }
     graph_widget->set_data(times, altitudes, velocities, phases);
+    show_flight_analysis({*header, records, eeprom_parser.records_synthesized}, source_path,
+                         frequency_hz);
 
     status_bar->showMessage(format_text("Yüklendi: {} veri noktası", records.size()));
     tab_widget->setCurrentIndex(1);

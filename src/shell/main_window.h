@@ -23,7 +23,10 @@ class QTimer;
 namespace tavorin {
 
 class AvrdudeDumpThread;
+class FlightAnalysisPage;
+class FlightCsvExport;
 class FlightDataTable;
+struct Flight;
 class HardwareManager;
 class ReadSession;
 class SimpleGraphWidget;
@@ -86,6 +89,8 @@ public:
     QTabWidget *tab_widget = nullptr;
     FlightDataTable *flight_table = nullptr;
     SimpleGraphWidget *graph_widget = nullptr;
+    FlightAnalysisPage *analysis_page = nullptr;
+    FlightCsvExport *csv_export = nullptr;
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
@@ -108,7 +113,10 @@ private:
     QWidget *build_log_card();
     void append_log(const QString &text);
     void append_log_lines(const QStringList &lines);
-    void show_flight(const QByteArray &dump);
+    void show_flight(const QByteArray &dump, const QString &source_path);
+    void add_analysis_page();
+    void show_flight_analysis(const Flight &flight, const QString &source_path,
+                              double frequency_hz);
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();
