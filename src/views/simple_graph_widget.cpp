@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QImageWriter>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,14 +42,7 @@ void SimpleGraphWidget::export_png()
     if (state_->times.isEmpty())
         return;
     try {
-        const QString proposed_name =
-            format_text("ucus_grafik_{}.png",
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-        const QString path =
-            user_dialogs().save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
-                                          proposed_name, QStringLiteral("PNG Images (*.png)"));
-        if (path.isEmpty())
-            return;
+        // The picture as it is now: new data may arrive while the dialog is open.
         QImage image(size(), QImage::Format_ARGB32);
         if (image.isNull()) // a widget without area has no picture to save
             return;
@@ -56,9 +50,26 @@ void SimpleGraphWidget::export_png()
         QPainter painter(&image);
         render(&painter);
         painter.end();
-        image.save(path, "PNG");
+
+        UserDialogs &dialogs = user_dialogs();
+        const QString proposed_name =
+            format_text("ucus_grafik_{}.png",
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+        const QString path =
+            dialogs.save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
+                                   state_->png_location.proposed_path(proposed_name),
+                                   QStringLiteral("PNG Images (*.png)"));
+        if (path.isEmpty())
+            return;
+        state_->png_location.remember(path);
+        QImageWriter writer(path, "PNG");
+        if (!writer.write(image)) {
+            dialogs.show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
+                                 format_text("Grafik kaydedilirken hata oluştu!\n{}\n{}", path,
+                                             writer.errorString()));
+        }
     } catch (...) {
-        // The export reports nothing, a failure included.
+        // Nothing may leave a slot run by the context menu.
     }
 }
 

@@ -39,8 +39,9 @@ public:
     void set_data(const QList<double> &times, const QList<double> &altitudes,
                   const QList<double> &velocities = {}, const QList<int> &phases = {});
 
-    // Asks for a file name and saves the current picture, hover look included, as PNG. Reports
-    // nothing: no data, a cancelled dialog and a failed save all end silently.
+    // Saves the picture as it is when called, hover look included, as PNG under a name the save
+    // dialog asks for (proposing the folder last chosen, else the user's documents folder). No
+    // data or a cancelled dialog end silently; a failed save shows the "Hata" box with the reason.
     void export_png();
 
     // The menu contextMenuEvent opens: export, zoom reset, "Olayları göster", comparison and

@@ -35,7 +35,7 @@ flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Wshadow -Werror
 if [[ -n "${TAVORIN_GENERATED_INCLUDE:-}" ]]; then
     flags+=(-I"$TAVORIN_GENERATED_INCLUDE")
 fi
-for module in QtCore QtGui QtWidgets QtSerialPort; do
+for module in QtCore QtGui QtWidgets QtSerialPort QtSql; do
     flags+=(-isystem "$qt_include/$module")
 done
 

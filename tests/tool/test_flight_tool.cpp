@@ -197,10 +197,10 @@ private slots:
         QTest::addColumn<QByteArray>("first_row");
         QTest::newRow("standard flight at 200 Hz")
             << "standard_flight.bin" << QStringList{} << 200.0
-            << QByteArray("0.000,0.00,0.00,1,Yerde");
-        QTest::newRow("standard flight at 3 Hz: shortest exact times")
+            << QByteArray("0.000,0.00,0,1,Yerde");
+        QTest::newRow("standard flight at 3 Hz: nine decimals where none is exact")
             << "standard_flight.bin" << QStringList{"--rate", "3"} << 3.0
-            << QByteArray("0,0.00,0.00,1,Yerde");
+            << QByteArray("0.000000000,0.00,0,1,Yerde");
     }
     void csv_is_the_shared_writers_text()
     {

@@ -6,6 +6,7 @@
 #include "views/graph/graph_overlay.h"
 #include "views/graph/graph_ruler.h"
 #include "views/graph/graph_series.h"
+#include "views/save_location.h"
 
 #include <QFont>
 #include <QImage>
@@ -60,6 +61,8 @@ struct GraphWidgetState {
     qsizetype static_visible_samples = 0;
     int static_picture_renders = 0; // drawn afresh, not reused from the cache; read by tests
     QRect painted_hover_bounds;     // where the last paint drew the hover look
+
+    SaveLocation png_location; // where the PNG export's dialog proposes its file
 
     // Takes the samples as set_data describes and derives the scales.
     void set_samples(const QList<double> &new_times, const QList<double> &new_altitudes,
