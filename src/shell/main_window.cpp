@@ -168,6 +168,7 @@ void MainWindow::setup_ui()
     graph_widget = new SimpleGraphWidget(tab_widget);
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
+    add_analysis_page();
     tab_widget->setCurrentIndex(0);
     left_column->addWidget(tab_widget, 1);
 
@@ -316,7 +317,7 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        const std::optional<Flight> shown = show_flight(*dump.bytes);
+        const std::optional<Flight> shown = show_flight(*dump.bytes, path);
         const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
         if (const auto check = shown ? check_sample_rate(*shown, frequency_hz) : std::nullopt;
             check && check->mismatch)
@@ -329,7 +330,7 @@ void MainWindow::process_file(const QString &path)
     }
 }
 
-std::optional<Flight> MainWindow::show_flight(const QByteArray &dump)
+std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
 {
     const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
     // The decoder says why a dump does not decode on the console only; its last line there
@@ -368,6 +369,7 @@ std::optional<Flight> MainWindow::show_flight(const QByteArray &dump)
         phases.append(record.phase);
     }
     graph_widget->set_data(times, altitudes, velocities, phases);
+    show_flight_analysis(flight, source_path, frequency_hz);
 
     status_bar->showMessage(
         flight.records_synthesized

@@ -87,10 +87,11 @@ private slots:
                  QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
-        QCOMPARE(window.tab_widget->count(), 3);
+        QCOMPARE(window.tab_widget->count(), 4);
         QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
         QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
-        QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Defteri"));
+        QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Analizi"));
+        QCOMPARE(window.tab_widget->tabText(3), QStringLiteral("Uçuş Defteri"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
