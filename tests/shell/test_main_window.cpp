@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
-        QCOMPARE(window.tab_widget->widget(2), window.logbook_page);
+        QCOMPARE(window.tab_widget->widget(3), window.logbook_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 
