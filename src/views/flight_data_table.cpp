@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,6 +65,10 @@ void FlightDataTable::setup_ui()
 
     records_model_ = new FlightRecordsModel(this);
     records_table = create_records_table(records_model_, this);
+    records_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(records_table, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        build_records_menu()->exec(records_table->viewport()->mapToGlobal(position));
+    });
     layout->addWidget(records_table, 1);
 }
 
@@ -217,6 +222,15 @@ void FlightDataTable::update_format_display()
     format_info_label->setText(synthesized ? QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE)
                                            : QString());
     format_info_label->setVisible(synthesized);
+}
+
+std::unique_ptr<QMenu> FlightDataTable::build_records_menu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
+    csv_action->setEnabled(!records_.isEmpty());
+    connect(csv_action, &QAction::triggered, this, &FlightDataTable::csv_export_requested);
+    return menu;
 }
 
 void FlightDataTable::populate_records_table()

@@ -10,10 +10,12 @@
 #include <QMap>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <variant>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableView;
 
@@ -52,6 +54,9 @@ public:
     void export_to_txt();
     void clear();
 
+    // The sample table's context menu: "CSV olarak dışa aktar", enabled while samples are shown.
+    std::unique_ptr<QMenu> build_records_menu();
+
     // The flight held; absent, empty and absent when nothing is loaded.
     const std::optional<FlightHeader> &header() const { return header_; }
     const QList<FlightRecord> &records() const { return records_; }
@@ -68,6 +73,10 @@ public:
     QLabel *format_info_label = nullptr;
     QPushButton *export_button = nullptr;
     QTableView *records_table = nullptr; // shows records_model_
+
+signals:
+    // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
+    void csv_export_requested();
 
 private:
     void setup_ui();

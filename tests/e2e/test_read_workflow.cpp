@@ -12,6 +12,7 @@
 
 #include "../shell/window_fixture.h"
 #include "device/avrdude_dump_thread.h"
+#include "logbook/logbook_model.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
@@ -110,6 +111,13 @@ private slots:
         QVERIFY(window.btn_load->isEnabled());
         QVERIFY(window.progress->isHidden());
         QVERIFY(fixture.dialogs.messages.isEmpty());
+
+        // The read is in the logbook, its dump left where the read wrote it.
+        QVERIFY(window.logbook_model);
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        QCOMPARE(window.logbook_model->entry(0).dump_path, QFileInfo(dump).absoluteFilePath());
+        QCOMPARE(window.logbook_model->entry(0).sample_count, 58);
+        QVERIFY(!QFileInfo::exists(QDir(fixture.data_dir()).filePath("flights")));
 
         const QByteArray config = fixture.read_config();
         QVERIFY(config.contains("\"com_port\": \"" + emulator.pty_path().toUtf8() + "\""));

@@ -12,6 +12,7 @@
 
 #include "support/dump_builder.h"
 #include "views/flight_data_table.h"
+#include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "window_fixture.h"
 
@@ -70,7 +71,8 @@ private slots:
         MainWindow &window = fixture.open();
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Tavorin Flight Console"));
-        QCOMPARE(window.minimumSize(), QSize(1200, 750));
+        // At least 1200 × 750, more where the layout needs it (test_window_size checks that).
+        QCOMPARE(window.minimumSize(), QSize(1200, 750).expandedTo(window.minimumSizeHint()));
         QVERIFY(window.styleSheet().contains(QStringLiteral("QFrame#bannerCard")));
         verify_disconnected(window);
         QVERIFY(window.progress->isHidden());
@@ -85,12 +87,15 @@ private slots:
                  QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
-        QCOMPARE(window.tab_widget->count(), 2);
+        QCOMPARE(window.tab_widget->count(), 4);
         QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
         QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
+        QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Analizi"));
+        QCOMPARE(window.tab_widget->tabText(3), QStringLiteral("Uçuş Defteri"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
+        QCOMPARE(window.tab_widget->widget(3), window.logbook_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 

@@ -79,7 +79,8 @@ private slots:
         QVERIFY(window.btn_stop->isHidden());
         QVERIFY(window.progress->isHidden());
         QVERIFY(window.btn_read->isEnabled());
-        QCOMPARE(window.btn_load->y(), window.btn_read->geometry().bottom() + 1 + 20);
+        // The layout closes the stop button's gap on its next pass of the event loop.
+        QTRY_COMPARE(window.btn_load->y(), window.btn_read->geometry().bottom() + 1 + 20);
         QCOMPARE(fixture.dialogs.messages.size(), 1);
         QCOMPARE(fixture.dialogs.messages[0].kind, UserDialogs::MessageKind::Critical);
         QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("EEPROM Okuma Hatası"));
@@ -140,6 +141,18 @@ private slots:
 
         QCOMPARE(window.log_text->toPlainText(), ">>> HATA: " + reason + path);
         QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
+    }
+
+    void the_window_asks_the_dialogs_it_was_given()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        const tavorin::test::FakeDialogs installed_later; // now the global dialogs
+        window.set_connected_state();
+        window.btn_read->click(); // no port chosen
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages[0].text, QStringLiteral("Port seçilmedi."));
+        QVERIFY(installed_later.messages.isEmpty());
     }
 
     void a_data_folder_that_cannot_be_made_is_reported_at_start()
