@@ -12,6 +12,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libbenchmark-dev
     avrdude
     g++-mingw-w64-x86-64-posix
+    wine wine64 flex bison tcl patch xz-utils qt6-translations-l10n
     fonts-dejavu-core fonts-noto-color-emoji
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin

@@ -73,3 +73,54 @@ apply_patches_that_apply() {
         fi
     done
 }
+
+# The mingw-w64 runtime DLLs that every program of the Windows build needs beside it.
+mingw_runtime_dlls() {
+    local name
+    for name in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name="$name")"
+    done
+}
+
+# A fresh Wine prefix in a temporary folder, its own wineserver kept running until
+# stop_wine_prefix. Wine drops Unix variables named QT_*; WINEQT_* reach the programs as QT_*.
+start_wine_prefix() {
+    local qt_prefix=$1
+    ensure_packages wine wine64
+    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tavorin-wine.XXXXXX")
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    local path_entries=("Z:$qt_prefix/bin") dll
+    while read -r dll; do path_entries+=("Z:$(dirname "$dll")"); done < <(mingw_runtime_dlls)
+    WINEPATH=$(printf '%s\n' "${path_entries[@]}" | awk '!seen[$0]++' | paste -sd';')
+    export WINEPATH
+    # A persistent server keeps the volatile HKLM\HARDWARE entries between Wine programs.
+    wineserver -p
+    env -u DISPLAY wineboot -i >/dev/null 2>&1
+    # A crashing program ends instead of waiting in Wine's debugger.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+        /t REG_SZ /d "" /f >/dev/null 2>&1
+}
+
+stop_wine_prefix() {
+    [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+
+# A private Xvfb on a display number that the X server picks itself (-displayfd), so two runs
+# never race for one. Sets DISPLAY and XVFB_PID.
+start_xvfb() {
+    ensure_packages xvfb
+    local fifo_dir
+    fifo_dir=$(mktemp -d)
+    mkfifo "$fifo_dir/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x900}x24" -nolisten tcp 3>"$fifo_dir/display" \
+        >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local number
+    read -r -t 20 number <"$fifo_dir/display" || number=
+    rm -rf "$fifo_dir"
+    [[ -n "$number" ]] || { log "Xvfb did not start"; return 1; }
+    export DISPLAY=:$number XVFB_PID
+}

@@ -275,16 +275,9 @@ void MainWindow::append_log(const QString &text)
 
 void MainWindow::append_log_lines(const QStringList &lines)
 {
-    if (lines.isEmpty())
-        return;
-    // One insertion and one scroll per batch. A batch that alone fills the log replaces it:
-    // only its newest lines would stay anyway.
-    if (lines.size() >= LOG_MAX_LINES) {
-        log_text->clear();
-        append_log(lines.mid(lines.size() - LOG_MAX_LINES).join(QLatin1Char('\n')));
-        return;
-    }
-    append_log(lines.join(QLatin1Char('\n')));
+    // One insertion and one scroll per batch.
+    if (!lines.isEmpty())
+        append_log(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::show_message(const UserMessage &message)

@@ -37,9 +37,6 @@ struct MainWindowSeams {
     UserDialogs *dialogs = nullptr; // not owned; must outlive the window
 };
 
-// The newest lines the log keeps; older ones are dropped from its top.
-constexpr int LOG_MAX_LINES = 10000;
-
 // The console's window: banner, the two flight pages, the connection, action and log cards.
 // It owns the settings map, the tool locator, the decoder, the port timer and the latest read.
 // The rules live in PortWatcher and ReadSession; the window shows what they decide.

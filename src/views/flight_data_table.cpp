@@ -260,17 +260,21 @@ void FlightDataTable::export_to_txt()
         return;
     }
 
+    // The flight as it is now: a read finishing while the dialog is open may load another.
+    const Flight flight{*header_, records_};
     const QString proposed_name =
         format_text("ucus_verisi_{}.txt",
                     QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
     const QString path =
-        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"), proposed_name,
+        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"),
+                               report_location_.proposed_path(proposed_name),
                                QStringLiteral("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
+    report_location_.remember(path);
 
     try {
-        if (export_flight_report(Flight{*header_, records_}, path)) {
+        if (export_flight_report(flight, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));

@@ -2,6 +2,7 @@
 
 #include "flight/flight_header.h"
 #include "flight/flight_record.h"
+#include "views/save_location.h"
 
 #include <QDateTime>
 #include <QList>
@@ -42,6 +43,8 @@ public:
     void populate_records_table();
     void update_record_summary();
 
+    // Writes the report of the flight held when it is called, wherever the save dialog's answer
+    // points; the dialog proposes the folder last chosen, else the user's documents folder.
     void export_to_txt();
     void clear();
 
@@ -71,6 +74,7 @@ private:
     std::optional<FlightHeader> header_;
     QList<FlightRecord> records_; // shared with records_model_, not copied
     FlightRecordsModel *records_model_ = nullptr;
+    SaveLocation report_location_;
     std::optional<LoadTime> loaded_at_;
 };
 

@@ -21,6 +21,8 @@ public:
                                    const QString &proposed_name, const QString &filter) = 0;
     virtual void show_message(QWidget *parent, MessageKind kind, const QString &title,
                               const QString &text) = 0;
+    // A yes/no question; true when the user answered yes (no is the default answer).
+    virtual bool ask_question(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
 // The dialogs in force: Qt's file dialogs and message boxes unless replaced.

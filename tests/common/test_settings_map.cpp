@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/settings_map.h"
+#include "support/settings_map_to_string.h"
 
 using tavorin::SettingsFileState;
 using tavorin::SettingsMap;

@@ -136,6 +136,18 @@ private slots:
         QCOMPARE(read.csv->sample_rate_hz, std::optional<double>(rate_hz));
     }
 
+    // Found by fuzzing: a time far below the last decimal that looked exact was written as 0.
+    void tiny_times_keep_their_decimals()
+    {
+        Flight flight = small_flight();
+        flight.records = {{7.6402552e-10, 0, 1, 0}, {0.5, 100, 0, 1}};
+        const QByteArray bytes = flight_csv_bytes(flight, "a.bin", 200);
+        QVERIFY(lines_of(bytes).contains("0.000000001,0.00,1,0,Bilinmeyen"));
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY(read.csv.has_value());
+        QCOMPARE(read.csv->flight.records[0].time_s, 1e-9);
+    }
+
     void reader_faults_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -236,8 +236,10 @@ private slots:
         QCOMPARE(window.config["flight_frequency"].get<int>(), 100);
         window.close();
 
+        // As a JSON string: Windows' backslashes are escaped.
         const QString data_file =
-            QDir::toNativeSeparators(QDir(fixture.data_dir()).filePath("eeprom_dump.bin"));
+            QDir::toNativeSeparators(QDir(fixture.data_dir()).filePath("eeprom_dump.bin"))
+                .replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         const QByteArray expected = "{\n"
                                     "  \"com_port\": \"\",\n"
                                     "  \"flight_frequency\": 100,\n"
@@ -342,10 +344,18 @@ private slots:
         MainWindow &window = fixture.open();
         window.process_file(good);
 
-        window.process_file(fixture.data_dir() + QStringLiteral("/deleted.bin"));
+        const QString deleted = fixture.data_dir() + QStringLiteral("/deleted.bin");
+        window.process_file(deleted);
 
+#ifdef Q_OS_WIN
+        // The system's own text, which Windows words in its own way.
+        QFile probe(deleted);
+        QVERIFY(!probe.open(QIODevice::ReadOnly));
+        QCOMPARE(window.log_text->toPlainText(), ">>> HATA: " + probe.errorString());
+#else
         QCOMPARE(window.log_text->toPlainText(),
                  QStringLiteral(">>> HATA: No such file or directory"));
+#endif
         QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
     }

@@ -5,7 +5,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <sys/stat.h>

@@ -13,6 +13,7 @@
 #include "session/serial_port_source.h"
 #include "shell/main_window.h"
 #include "support/fake_dialogs.h"
+#include "support/settings_map_to_string.h"
 
 namespace tavorin::test {
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Windows part of the test command. When the Windows Qt of build-qt.sh is in the cache:
+# builds the Windows console and its tests, runs the suite under Wine (offscreen) in a fresh Wine
+# prefix, then reads the emulated altimeter end to end: the Windows avrdude.exe through a COM
+# name that Wine maps to the emulator's pty, then the Windows console doing a whole read. Prints
+# one line saying what ran; without the cached Qt, one line saying it was skipped and how to
+# build the cache. Details go to build/windows/wine-tests.log.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$windows_root"
+
+if ! qt_prefix=$(bash scripts/windows/qt-prefix.sh); then
+    echo "Windows: skipped (no cached Windows Qt; build it once with: bash scripts/windows/build-qt.sh)"
+    exit 0
+fi
+
+mkdir -p build/windows
+log_file=$windows_root/build/windows/wine-tests.log
+: >"$log_file"
+exec 3>&1 >>"$log_file" 2>&1
+fail() {
+    echo "Windows: FAILED ($*); see $log_file" >&3
+    exit 1
+}
+
+emulator_pid=
+work=$(mktemp -d)
+cleanup() {
+    [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null
+    stop_wine_prefix
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1) || fail "avrdude.exe build"
+bash scripts/windows/build.sh || fail "Windows build"
+# The emulated programmer is a Linux program, from the Linux build.
+emulator=build/default/tests/support/jtag2updi_emulator
+if [[ ! -x "$emulator" ]]; then
+    cmake --preset default -G Ninja >/dev/null && cmake --build --preset default --target jtag2updi_emulator ||
+        fail "Linux emulator build"
+fi
+
+start_wine_prefix "$qt_prefix" || fail "Wine prefix"
+jobs=${TAVORIN_JOBS:-$(nproc)}
+export TAVORIN_WINDOWS_QT=$qt_prefix
+ctest --preset windows --parallel "$jobs" --timeout 120 || fail "tests under Wine"
+test_count=$(ctest --preset windows -N | awk '/Total Tests:/ { print $3 }')
+
+# End to end. A COM name that the prefix does not map yet, linked to the emulator's pty.
+image=$windows_root/examples/standard_flight.bin
+com_number=7
+while [[ -e "$WINEPREFIX/dosdevices/com$com_number" ]]; do com_number=$((com_number + 1)); done
+port=COM$com_number
+"$emulator" --link "$WINEPREFIX/dosdevices/com$com_number" "$image" >"$work/emulator.out" &
+emulator_pid=$!
+for _ in $(seq 100); do [[ -L "$WINEPREFIX/dosdevices/com$com_number" ]] && break; sleep 0.1; done
+[[ -L "$WINEPREFIX/dosdevices/com$com_number" ]] || fail "emulator did not come up"
+# Serial drivers register their COM names here; the console lists its ports from this key.
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\TavorinEmulator' /t REG_SZ \
+    /d "$port" /f || fail "SERIALCOMM entry"
+
+(cd "$work" && timeout 60 wine "$avrdude_dir/avrdude.exe" -C "Z:$avrdude_dir/avrdude.conf" -p t1616 \
+    -c jtag2updi -P "$port" -U eeprom:r:avrdude-dump.bin:r) || fail "avrdude.exe read"
+cmp "$work/avrdude-dump.bin" "$image" || fail "avrdude.exe read other bytes than the EEPROM's"
+
+# The console finds avrdude.exe where a user unpacks it: tools\ beside the program.
+e2e_dir=build/windows/tests/e2e
+mkdir -p "$e2e_dir/tools"
+cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$e2e_dir/tools/"
+TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
+    WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
+    timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
+
+echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port, the console loaded it" >&3
