@@ -85,6 +85,9 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
     events_action->setChecked(state_->events_shown);
     connect(events_action, &QAction::toggled, this, &SimpleGraphWidget::set_events_shown);
     menu->addSeparator();
+    QAction *compare_action = menu->addAction(QStringLiteral("Karşılaştır…"));
+    compare_action->setEnabled(!state_->times.isEmpty());
+    connect(compare_action, &QAction::triggered, this, &SimpleGraphWidget::compare_with_file);
     QAction *remove_action = menu->addAction(QStringLiteral("Karşılaştırmayı kaldır"));
     remove_action->setEnabled(state_->overlay.has_value());
     connect(remove_action, &QAction::triggered, this, &SimpleGraphWidget::clear_comparison);

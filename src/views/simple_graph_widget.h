@@ -66,6 +66,9 @@ public:
     bool has_comparison() const;
     // The sample rate a compared dump is decoded at.
     void set_comparison_rate_hz(double frequency_hz);
+    // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;
+    // a file that cannot be read gives one "Hata" box and changes nothing.
+    void compare_with_file();
 
     // The ruler's marks (time of A, time of B), when set.
     std::optional<double> ruler_a_time_s() const;

@@ -23,9 +23,10 @@ void paint_event_markers(QPainter &painter, const GraphFrame &frame,
     const double bottom = TOP_MARGIN + frame.plot_h();
     int row = 0;
     for (const EventMarker &marker : markers) {
-        const double x = frame.time_to_x(marker.time_s);
-        if (!std::isfinite(x) || !frame.shows_time(marker.time_s))
+        const double exact_x = frame.time_to_x(marker.time_s);
+        if (!std::isfinite(exact_x) || !frame.shows_time(marker.time_s))
             continue;
+        const double x = std::floor(exact_x) + 0.5; // a crisp one-pixel line
         painter.setPen(QPen(colour, 1.0, Qt::DashLine));
         painter.drawLine(QPointF(x, top), QPointF(x, bottom));
         painter.setPen(colour);

@@ -18,10 +18,11 @@ constexpr double BOX_INSET = 8.0;
 void paint_mark(QPainter &painter, const GraphFrame &frame, const RulerMark &mark,
                 const QString &letter)
 {
-    const double x = frame.time_to_x(mark.time_s);
+    const double exact_x = frame.time_to_x(mark.time_s);
     const double y = frame.alt_to_y(mark.altitude_m);
-    if (!std::isfinite(x) || !frame.shows_time(mark.time_s))
+    if (!std::isfinite(exact_x) || !frame.shows_time(mark.time_s))
         return;
+    const double x = std::floor(exact_x) + 0.5; // a crisp one-pixel line
     const double top = TOP_MARGIN;
     const double bottom = TOP_MARGIN + frame.plot_h();
     painter.setPen(QPen(QColor(RULER_RGB), 1.0, Qt::SolidLine));

@@ -187,9 +187,8 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
         paint_event_markers(painter, frame, event_markers);
     if (overlay) {
         paint_overlay(painter, frame, *overlay);
-        paint_overlay_legend(
-            painter, frame, flight_name, overlay->name,
-            apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m));
+        legend_difference = apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m);
+        paint_overlay_legend(painter, frame, flight_name, overlay->name, legend_difference);
     }
     static_picture_stale = false;
     ++static_picture_renders;

@@ -48,6 +48,7 @@ struct GraphWidgetState {
     std::optional<OverlaySeries> overlay;
     OverlaySeries overlay_source; // as given, before the alignment
     std::optional<double> overlay_lift_off_s;
+    QString legend_difference;         // as last drawn; read by tests
     double comparison_rate_hz = 200.0; // a compared dump's sample rate
 
     // A left-button drag that pans a zoomed view: where it began and the window then.
