@@ -39,7 +39,7 @@ version=$(dpkg-deb --field "$deb" Version)
 
 # Lintian as a Debian user would run it: errors and warnings fail; information tags are shown.
 lintian_log="$work/lintian.log"
-lintian --tag-display-limit 0 --info --pedantic "$deb" >"$lintian_log" 2>&1 || true
+lintian --tag-display-limit 0 --display-info --pedantic "$deb" >"$lintian_log" 2>&1 || true
 sed 's/^/lintian: /' "$lintian_log" | grep -v 'running with root privileges' || true
 if grep -Eq '^[EW]: ' "$lintian_log"; then
     fail "lintian reports errors or warnings"
