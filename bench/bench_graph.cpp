@@ -116,6 +116,62 @@ BENCHMARK(BM_HoverRepaint)
     ->ArgNames({"samples", "noisy"})
     ->Unit(benchmark::kMillisecond);
 
+// A second 1,000,000-sample flight laid over the shown one, a little longer and higher.
+struct ComparedGraph : ShownGraph {
+    explicit ComparedGraph(const tavorin::test::GraphFlight &flight,
+                           const tavorin::test::GraphFlight &second)
+        : ShownGraph(flight)
+    {
+        widget.set_comparison(QStringLiteral("sim.csv"), second.times, second.altitudes,
+                              second.velocities, 6.5);
+        widget.repaint();
+    }
+};
+
+tavorin::test::GraphFlight second_flight(const benchmark::State &state)
+{
+    return tavorin::test::make_graph_flight(1'000'000, 130.0,
+                                            state.range(1) ? ALTITUDE_NOISE_M : 0.0, 11);
+}
+
+// A repaint after new data with a comparison: both flights' lines and the legend afresh.
+void BM_FullRepaintWithOverlay(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    ComparedGraph graph(flight, second_flight(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        graph.widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+        state.ResumeTiming();
+        graph.widget.repaint();
+    }
+}
+BENCHMARK(BM_FullRepaintWithOverlay)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+// A hover repaint with a comparison: the tooltip also interpolates the second flight.
+void BM_HoverRepaintWithOverlay(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    ComparedGraph graph(flight, second_flight(state));
+    const int renders_before =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget);
+    int x = 60;
+    for (auto _ : state) {
+        x = x >= 60 + WIDGET_W - 130 ? 60 : x + 7;
+        send_mouse_move(graph.widget, QPoint(x, WIDGET_H / 2));
+        deliver_updates(graph.widget);
+    }
+    state.counters["static_renders"] =
+        tavorin::SimpleGraphWidgetTestAccess::static_picture_renders(graph.widget) - renders_before;
+}
+BENCHMARK(BM_HoverRepaintWithOverlay)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
 // The worst case of a hover repaint: the whole widget exposed, so the whole cached picture is
 // copied (rendered into an image, as the PNG export does).
 void BM_HoverRenderWholeWidget(benchmark::State &state)

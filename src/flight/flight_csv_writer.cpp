@@ -13,6 +13,8 @@ namespace tavorin {
 namespace {
 
 constexpr int MAX_TIME_DECIMALS = 9;
+// Relative slack of "exact": a few units in the last place of a time times a power of ten.
+constexpr double EXACT_RELATIVE = 1e-14;
 
 // The fewest decimals that write every time exactly (to within rounding of the binary value).
 int time_decimals(const QList<FlightRecord> &records)
@@ -24,7 +26,7 @@ int time_decimals(const QList<FlightRecord> &records)
             std::all_of(records.cbegin(), records.cend(), [scale](const FlightRecord &record) {
                 const double scaled = record.time_s * scale;
                 return std::isfinite(scaled) && std::fabs(scaled - std::nearbyint(scaled)) <=
-                                                    1e-6 * std::max(1.0, std::fabs(scaled) * 1e-9);
+                                                    EXACT_RELATIVE * std::fabs(scaled);
             });
         if (exact)
             return decimals;

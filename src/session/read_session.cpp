@@ -11,9 +11,11 @@
 namespace tavorin {
 
 ReadSession::ReadSession(QString data_dir, Hooks hooks, QObject *parent)
-    : QObject(parent), data_dir_(std::move(data_dir)), hooks_(std::move(hooks))
+    : QObject(parent), data_dir_(std::move(data_dir)), hooks_(std::move(hooks)),
+      batcher_(LOG_LINES_PER_FRAME, LOG_MAX_LINES)
 {
-    connect(&batcher_, &LineBatcher::lines_ready, this, &ReadSession::log_lines);
+    connect(&batcher_, &LineBatcher::lines_ready, this, &ReadSession::on_tool_lines);
+    connect(&batcher_, &LineBatcher::drained, this, &ReadSession::report_outcome);
 }
 
 ReadSession::~ReadSession()
@@ -42,6 +44,7 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
 
     busy_ = true;
     hint_given_ = false;
+    outcome_.reset();
     dump_path_ = dump_path;
     port_ = port;
     const quint64 number = ++read_number_;
@@ -54,47 +57,66 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     worker_ = thread;
     // Released once its thread has ended, after its final signal has been delivered.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Queued across the threads: they arrive here in the worker's order. A read abandoned
-    // meanwhile has a stale number, so its late signals say nothing.
-    connect(thread, &AvrdudeDumpThread::progress_update, this, [this, number](const QString &line) {
-        if (number == read_number_ && busy_)
-            on_tool_line(line);
-    });
+    // Each line is gathered on the worker's thread as it is emitted, so a flood posts one
+    // wake-up per batch, not one event per line. Every line is gathered before the worker
+    // emits its final signal, which arrives queued. A read abandoned meanwhile has a stale
+    // number, so its late signals say nothing.
+    connect(
+        thread, &AvrdudeDumpThread::progress_update, &batcher_,
+        [batcher = &batcher_](const QString &line) { batcher->add(line); }, Qt::DirectConnection);
     connect(thread, &AvrdudeDumpThread::finished_success, this,
             [this, number](const QString &path) {
-                if (number != read_number_ || !busy_)
-                    return;
-                finish({QString(), QStringLiteral(">>> İŞLEM BAŞARILI: ") + path});
-                emit succeeded(path);
+                if (number == read_number_)
+                    on_worker_end(true, path);
             });
     connect(thread, &AvrdudeDumpThread::finished_error, this,
             [this, number](const QString &error_text) {
-                if (number != read_number_ || !busy_)
-                    return;
-                finish({QString(), QStringLiteral(">>> HATA: ") + error_text});
-                emit failed(error_text);
+                if (number == read_number_)
+                    on_worker_end(false, error_text);
             });
     thread->start();
     return std::nullopt;
 }
 
-void ReadSession::on_tool_line(const QString &line)
+void ReadSession::on_tool_lines(QStringList lines)
 {
-    batcher_.add(line);
-    if (hint_given_)
+    if (!busy_)
         return;
-    if (const std::optional<QString> hint = port_permission_hint(line, port_)) {
-        hint_given_ = true;
-        batcher_.add(*hint);
+    if (!hint_given_) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (const std::optional<QString> hint = port_permission_hint(lines.at(i), port_)) {
+                hint_given_ = true;
+                lines.insert(i + 1, *hint);
+                break;
+            }
+        }
     }
+    emit log_lines(lines);
 }
 
-void ReadSession::finish(const QStringList &outcome_lines)
+void ReadSession::on_worker_end(bool success, const QString &text)
 {
-    // Every tool line goes before the outcome.
-    batcher_.flush();
-    emit log_lines(outcome_lines);
+    if (!busy_ || outcome_)
+        return;
+    // Every tool line was gathered before the worker's final signal; the outcome follows the
+    // last of them into the log.
+    outcome_ = std::make_pair(success, text);
+    batcher_.close();
+}
+
+void ReadSession::report_outcome()
+{
+    if (!busy_ || !outcome_)
+        return;
+    const auto [success, text] = *std::exchange(outcome_, std::nullopt);
+    emit log_lines(
+        {QString(),
+         (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) + text});
     busy_ = false;
+    if (success)
+        emit succeeded(text);
+    else
+        emit failed(text);
 }
 
 void ReadSession::stop()
@@ -106,15 +128,17 @@ void ReadSession::stop()
 void ReadSession::abandon()
 {
     busy_ = false;
+    outcome_.reset();
     ++read_number_;
+    if (worker_) {
+        // The tool is killed and the thread awaited, so no avrdude outlives the window and no
+        // running thread object is destroyed.
+        worker_->stop();
+        worker_->wait();
+        delete worker_.data();
+    }
+    // After the wait: no line of the abandoned read can come any more.
     batcher_.discard();
-    if (!worker_)
-        return;
-    // The tool is killed and the thread awaited, so no avrdude outlives the window and no
-    // running thread object is destroyed.
-    worker_->stop();
-    worker_->wait();
-    delete worker_.data();
 }
 
 UserMessage ReadSession::failure_message(const QString &error)

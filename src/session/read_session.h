@@ -16,13 +16,19 @@
 
 namespace tavorin {
 
+// The newest lines the window's log keeps; older ones are dropped from its top.
+constexpr int LOG_MAX_LINES = 10000;
+// The most tool lines one frame adds to the log, so that no insertion stalls the window.
+constexpr int LOG_LINES_PER_FRAME = 2000;
+
 // One read of the altimeter, from the press of the read button to its one final outcome: the
 // dump file's name, the busy state, the tool's lines and every text of the log and of the boxes.
 // The window shows what it announces and nothing else. Lives on the GUI thread.
 //
 // The log of a read: log_cleared, then the three opening lines, the tool's lines (in batches,
-// at most one per frame), then an empty line and ">>> İŞLEM BAŞARILI: {path}" or
-// ">>> HATA: {error}", then succeeded or failed. Busy from started until that outcome.
+// at most one per frame; of a flood, at least the newest LOG_MAX_LINES), then an empty line and
+// ">>> İŞLEM BAŞARILI: {path}" or ">>> HATA: {error}", then succeeded or failed. Busy from
+// started until that outcome, which waits for the tool's last line to be handed on.
 class ReadSession : public QObject {
     Q_OBJECT
 
@@ -67,8 +73,9 @@ signals:
     void failed(const QString &error);
 
 private:
-    void on_tool_line(const QString &line);
-    void finish(const QStringList &outcome_lines);
+    void on_tool_lines(QStringList lines);
+    void on_worker_end(bool success, const QString &text);
+    void report_outcome();
 
     const QString data_dir_;
     const Hooks hooks_;
@@ -78,6 +85,7 @@ private:
     QString port_;
     bool busy_ = false;
     bool hint_given_ = false;
+    std::optional<std::pair<bool, QString>> outcome_; // (success, path or error) until reported
     quint64 read_number_ = 0; // tells a running read's signals from those of an abandoned one
 };
 

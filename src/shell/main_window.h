@@ -23,7 +23,13 @@ class QTimer;
 namespace tavorin {
 
 class AvrdudeDumpThread;
+class FlightAnalysisPage;
+class FlightCsvExport;
 class FlightDataTable;
+class FlightLogbook;
+class LogbookModel;
+class LogbookPage;
+struct Flight;
 class HardwareManager;
 class ReadSession;
 class SimpleGraphWidget;
@@ -36,9 +42,6 @@ struct MainWindowSeams {
     std::unique_ptr<SerialPortSource> serial_ports;
     UserDialogs *dialogs = nullptr; // not owned; must outlive the window
 };
-
-// The newest lines the log keeps; older ones are dropped from its top.
-constexpr int LOG_MAX_LINES = 10000;
 
 // The console's window: banner, the two flight pages, the connection, action and log cards.
 // It owns the settings map, the tool locator, the decoder, the port timer and the latest read.
@@ -86,6 +89,8 @@ public:
     QTabWidget *tab_widget = nullptr;
     FlightDataTable *flight_table = nullptr;
     SimpleGraphWidget *graph_widget = nullptr;
+    FlightAnalysisPage *analysis_page = nullptr;
+    FlightCsvExport *csv_export = nullptr;
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
@@ -97,6 +102,10 @@ public:
     QTimer *port_timer = nullptr;
     QPointer<AvrdudeDumpThread> worker;
     ReadSession *read_session = nullptr;
+    // The logbook (none when it could not be opened), its list and its page.
+    std::unique_ptr<FlightLogbook> logbook;
+    LogbookModel *logbook_model = nullptr;
+    LogbookPage *logbook_page = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,7 +117,14 @@ private:
     QWidget *build_log_card();
     void append_log(const QString &text);
     void append_log_lines(const QStringList &lines);
-    void show_flight(const QByteArray &dump);
+    // Decodes and shows a dump; the flight shown, none when it does not decode.
+    std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
+    void setup_logbook();
+    void record_in_logbook(const QString &dump_path, const QByteArray &dump);
+    void export_logbook(const QString &path);
+    void add_analysis_page();
+    void show_flight_analysis(const Flight &flight, const QString &source_path,
+                              double frequency_hz);
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();

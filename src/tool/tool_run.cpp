@@ -1,16 +1,15 @@
 #include "tool/tool_run.h"
 
 #include "common/hex_dump.h"
+#include "flight/flight_report.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
 #include "tool/device_read.h"
 #include "tool/dump_input.h"
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
-#include "tool/graph_picture.h"
 #include "tool/output_file.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,12 +19,9 @@
 namespace tavorin::tool {
 namespace {
 
-// What one subcommand produced: bytes for the output, or the error line.
-using Outcome = std::variant<QByteArray, QString>;
-
 const QString STANDARD_STREAM = QStringLiteral("-");
 
-// The panel's report, written by the decoder's own export into a scratch file and read back,
+// The panel's report, written by the report's own export into a scratch file and read back,
 // so the bytes are the export's whatever they hold.
 Outcome report_bytes(const DecodedFlight &flight)
 {
@@ -33,7 +29,7 @@ Outcome report_bytes(const DecodedFlight &flight)
     if (!scratch.isValid())
         return QStringLiteral("Geçici klasör oluşturulamadı: ") + scratch.errorString();
     const QString path = scratch.filePath(QStringLiteral("rapor.txt"));
-    if (!flight.parser.export_to_text(path))
+    if (!export_flight_report(*flight.parser.flight(), path))
         return QStringLiteral("Rapor yazılamadı");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -41,20 +37,8 @@ Outcome report_bytes(const DecodedFlight &flight)
     return file.readAll();
 }
 
-Outcome png_bytes(const DecodedFlight &flight, QSize size)
-{
-    const QImage picture = render_graph_picture(flight.parser.records, size);
-    if (picture.isNull())
-        return QStringLiteral("Resim için bellek yetersiz");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        return QStringLiteral("PNG oluşturulamadı");
-    return bytes;
-}
-
-Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, qint64 size_bytes)
+Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, qint64 size_bytes,
+                      const PictureOutput &picture_output)
 {
     const InfoSource source{request.dump_path, size_bytes};
     switch (request.subcommand) {
@@ -62,7 +46,10 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
         return request.json ? info_json(flight, source) : info_text(flight, source);
     case Subcommand::Report: return report_bytes(flight);
     case Subcommand::Csv: return flight_csv_text(flight, request.dump_path);
-    case Subcommand::Png: return png_bytes(flight, request.picture_size);
+    case Subcommand::Png:
+        if (picture_output)
+            return picture_output(flight, request.picture_size);
+        break;
     case Subcommand::Hex:
     case Subcommand::Read: break;
     }
@@ -94,7 +81,7 @@ void print_error(const QString &message)
     std::fflush(stderr);
 }
 
-int run_request(const ToolRequest &request)
+int run_request(const ToolRequest &request, const PictureOutput &picture_output)
 {
     const QString data_dir = console_data_dir();
     const SettingsMap settings = console_settings(data_dir);
@@ -131,7 +118,7 @@ int run_request(const ToolRequest &request)
     }
     const QString output_path =
         request.subcommand == Subcommand::Info ? STANDARD_STREAM : request.output_path;
-    return finish(output_path, flight_output(request, flight, dump.size()));
+    return finish(output_path, flight_output(request, flight, dump.size(), picture_output));
 }
 
 } // namespace tavorin::tool

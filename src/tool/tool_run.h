@@ -1,13 +1,27 @@
 #pragma once
 
+#include "tool/decoded_flight.h"
 #include "tool/tool_request.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <variant>
 
 namespace tavorin::tool {
 
+// What one subcommand produced: bytes for the output, or the error line.
+using Outcome = std::variant<QByteArray, QString>;
+
+// Draws the PNG picture of a decoded flight at a size; given only where pictures are drawn (the
+// picture helper), so the tool itself need not load Qt's drawing libraries.
+using PictureOutput = std::function<Outcome(const DecodedFlight &flight, QSize size)>;
+
 // Carries out a checked request and returns the exit code: EXIT_DONE, or EXIT_WORK_FAILED
-// after one Turkish line on standard error. Needs the application object: a QGuiApplication
-// for `png`, a QCoreApplication for the rest.
-int run_request(const ToolRequest &request);
+// after one Turkish line on standard error. Needs a QCoreApplication; `png` needs
+// `picture_output` and a QGuiApplication.
+int run_request(const ToolRequest &request, const PictureOutput &picture_output = {});
 
 // Prints "HATA: <message>" as one line on standard error.
 void print_error(const QString &message);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,6 +65,10 @@ void FlightDataTable::setup_ui()
 
     records_model_ = new FlightRecordsModel(this);
     records_table = create_records_table(records_model_, this);
+    records_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(records_table, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        build_records_menu()->exec(records_table->viewport()->mapToGlobal(position));
+    });
     layout->addWidget(records_table, 1);
 }
 
@@ -156,12 +161,22 @@ void FlightDataTable::load_flight_data(const FlightHeader &header,
     load(header, records, LoadTime(loaded_at));
 }
 
+void FlightDataTable::load_flight_data(const Flight &flight,
+                                       const std::optional<QString> &loaded_at)
+{
+    std::optional<LoadTime> load_time;
+    if (loaded_at)
+        load_time = *loaded_at;
+    load(flight.header, flight.records, std::move(load_time), flight.records_synthesized);
+}
+
 void FlightDataTable::load(const FlightHeader &header, const QList<FlightRecord> &records,
-                           std::optional<LoadTime> loaded_at)
+                           std::optional<LoadTime> loaded_at, bool records_synthesized)
 {
     header_ = header;
     records_ = records;
     loaded_at_ = std::move(loaded_at);
+    records_synthesized_ = records_synthesized;
 
     update_header_display();
     update_status_display();
@@ -203,7 +218,19 @@ void FlightDataTable::update_status_display()
 
 void FlightDataTable::update_format_display()
 {
-    format_info_label->hide();
+    const bool synthesized = records_synthesized_ && !records_.isEmpty();
+    format_info_label->setText(synthesized ? QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE)
+                                           : QString());
+    format_info_label->setVisible(synthesized);
+}
+
+std::unique_ptr<QMenu> FlightDataTable::build_records_menu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
+    csv_action->setEnabled(!records_.isEmpty());
+    connect(csv_action, &QAction::triggered, this, &FlightDataTable::csv_export_requested);
+    return menu;
 }
 
 void FlightDataTable::populate_records_table()
@@ -260,17 +287,21 @@ void FlightDataTable::export_to_txt()
         return;
     }
 
+    // The flight as it is now: a read finishing while the dialog is open may load another.
+    const Flight flight{*header_, records_, records_synthesized_};
     const QString proposed_name =
         format_text("ucus_verisi_{}.txt",
                     QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
     const QString path =
-        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"), proposed_name,
+        dialogs.save_file_name(this, QStringLiteral("Uçuş Verilerini Kaydet"),
+                               report_location_.proposed_path(proposed_name),
                                QStringLiteral("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
+    report_location_.remember(path);
 
     try {
-        if (export_flight_report(Flight{*header_, records_}, path)) {
+        if (export_flight_report(flight, path)) {
             dialogs.show_message(this, UserDialogs::MessageKind::Information,
                                  QStringLiteral("Başarılı"),
                                  format_text("Veri başarıyla kaydedildi:\n{}", path));
@@ -288,6 +319,7 @@ void FlightDataTable::export_to_txt()
 void FlightDataTable::clear()
 {
     header_.reset();
+    records_synthesized_ = false;
     records_.clear();
     loaded_at_.reset();
 

@@ -9,10 +9,11 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QImageWriter>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
+#include <algorithm>
 
 namespace tavorin {
 
@@ -23,6 +24,8 @@ SimpleGraphWidget::SimpleGraphWidget(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Every paint covers the whole widget with opaque pixels, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Keys zoom and pan once the graph has been clicked.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 SimpleGraphWidget::~SimpleGraphWidget() = default;
@@ -39,14 +42,7 @@ void SimpleGraphWidget::export_png()
     if (state_->times.isEmpty())
         return;
     try {
-        const QString proposed_name =
-            format_text("ucus_grafik_{}.png",
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-        const QString path =
-            user_dialogs().save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
-                                          proposed_name, QStringLiteral("PNG Images (*.png)"));
-        if (path.isEmpty())
-            return;
+        // The picture as it is now: new data may arrive while the dialog is open.
         QImage image(size(), QImage::Format_ARGB32);
         if (image.isNull()) // a widget without area has no picture to save
             return;
@@ -54,9 +50,26 @@ void SimpleGraphWidget::export_png()
         QPainter painter(&image);
         render(&painter);
         painter.end();
-        image.save(path, "PNG");
+
+        UserDialogs &dialogs = user_dialogs();
+        const QString proposed_name =
+            format_text("ucus_grafik_{}.png",
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+        const QString path =
+            dialogs.save_file_name(this, QStringLiteral("Grafiği PNG olarak kaydet"),
+                                   state_->png_location.proposed_path(proposed_name),
+                                   QStringLiteral("PNG Images (*.png)"));
+        if (path.isEmpty())
+            return;
+        state_->png_location.remember(path);
+        QImageWriter writer(path, "PNG");
+        if (!writer.write(image)) {
+            dialogs.show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
+                                 format_text("Grafik kaydedilirken hata oluştu!\n{}\n{}", path,
+                                             writer.errorString()));
+        }
     } catch (...) {
-        // The export reports nothing, a failure included.
+        // Nothing may leave a slot run by the context menu.
     }
 }
 
@@ -67,7 +80,88 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
     connect(export_action, &QAction::triggered, this, &SimpleGraphWidget::export_png);
     QAction *reset_action = menu->addAction(QStringLiteral("Zoom'u sıfırla"));
     connect(reset_action, &QAction::triggered, this, &SimpleGraphWidget::reset_zoom);
+    QAction *events_action = menu->addAction(QStringLiteral("Olayları göster"));
+    events_action->setCheckable(true);
+    events_action->setChecked(state_->events_shown);
+    connect(events_action, &QAction::toggled, this, &SimpleGraphWidget::set_events_shown);
+    menu->addSeparator();
+    QAction *compare_action = menu->addAction(QStringLiteral("Karşılaştır…"));
+    compare_action->setEnabled(!state_->times.isEmpty());
+    connect(compare_action, &QAction::triggered, this, &SimpleGraphWidget::compare_with_file);
+    QAction *remove_action = menu->addAction(QStringLiteral("Karşılaştırmayı kaldır"));
+    remove_action->setEnabled(state_->overlay.has_value());
+    connect(remove_action, &QAction::triggered, this, &SimpleGraphWidget::clear_comparison);
+    menu->addSeparator();
+    QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
+    csv_action->setEnabled(!state_->times.isEmpty());
+    connect(csv_action, &QAction::triggered, this, &SimpleGraphWidget::csv_export_requested);
     return menu;
+}
+
+void SimpleGraphWidget::set_flight_name(const QString &name)
+{
+    state_->flight_name = name;
+    state_->static_picture_stale = true;
+    update();
+}
+
+void SimpleGraphWidget::set_event_marks(const QList<double> &times_s, const QStringList &labels)
+{
+    QList<graph::EventMarker> markers;
+    const qsizetype count = std::min(times_s.size(), labels.size());
+    for (qsizetype i = 0; i < count; ++i)
+        markers.append({times_s[i], labels[i]});
+    state_->set_event_markers(markers);
+    update();
+}
+
+void SimpleGraphWidget::set_events_shown(bool shown)
+{
+    if (state_->events_shown == shown)
+        return;
+    state_->set_events_shown(shown);
+    update();
+    emit events_shown_changed(shown);
+}
+
+bool SimpleGraphWidget::events_shown() const
+{
+    return state_->events_shown;
+}
+
+void SimpleGraphWidget::set_comparison(const QString &name, const QList<double> &times_s,
+                                       const QList<double> &altitudes_m,
+                                       const QList<double> &velocities_ms,
+                                       std::optional<double> lift_off_s)
+{
+    state_->set_overlay(name, times_s, altitudes_m, velocities_ms, lift_off_s);
+    update();
+}
+
+void SimpleGraphWidget::clear_comparison()
+{
+    state_->clear_overlay();
+    update();
+}
+
+bool SimpleGraphWidget::has_comparison() const
+{
+    return state_->overlay.has_value();
+}
+
+void SimpleGraphWidget::set_comparison_rate_hz(double frequency_hz)
+{
+    state_->comparison_rate_hz = frequency_hz;
+}
+
+std::optional<double> SimpleGraphWidget::ruler_a_time_s() const
+{
+    return state_->ruler.a ? std::optional(state_->ruler.a->time_s) : std::nullopt;
+}
+
+std::optional<double> SimpleGraphWidget::ruler_b_time_s() const
+{
+    return state_->ruler.b ? std::optional(state_->ruler.b->time_s) : std::nullopt;
 }
 
 const QList<double> &SimpleGraphWidget::times() const
@@ -123,50 +217,13 @@ void SimpleGraphWidget::paintEvent(QPaintEvent * /*event*/)
     }
     state.refresh_static_picture(*frame, painter.device()->devicePixelRatioF(), font());
     painter.drawImage(QPointF(0, 0), state.static_picture);
+    painter.setFont(font());
+    graph::paint_ruler(painter, *frame, state.ruler);
     if (const std::optional<graph::HoverLook> look = state.hover_look_in(*frame)) {
         painter.setFont(font());
         graph::paint_hover_look(painter, *look, size());
         state.painted_hover_bounds = graph::hover_look_bounds(*look);
     }
-}
-
-void SimpleGraphWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    state_->hover_pos = event->position().toPoint();
-    // Over a current cached picture only the old and the new hover look need repainting.
-    const std::optional<graph::GraphFrame> frame = state_->frame(size());
-    if (!frame || !state_->static_picture_current(*frame, devicePixelRatioF())) {
-        update();
-        return;
-    }
-    QRect dirty = state_->painted_hover_bounds;
-    if (const std::optional<graph::HoverLook> look = state_->hover_look_in(*frame))
-        dirty |= graph::hover_look_bounds(*look);
-    update(dirty);
-}
-
-void SimpleGraphWidget::mouseDoubleClickEvent(QMouseEvent * /*event*/)
-{
-    reset_zoom();
-}
-
-void SimpleGraphWidget::wheelEvent(QWheelEvent *event)
-{
-    const std::optional<graph::TimeWindow> full = state_->full_range();
-    if (state_->times.isEmpty() || !full) {
-        event->ignore();
-        return;
-    }
-    const graph::TimeWindow current = state_->view_window().value_or(*full);
-    const std::optional<graph::TimeWindow> next = graph::zoomed_window(
-        current, *full, event->angleDelta().y(), event->position().x(), width());
-    if (!next) {
-        event->ignore();
-        return;
-    }
-    state_->set_view_window(next);
-    update();
-    event->accept();
 }
 
 void SimpleGraphWidget::contextMenuEvent(QContextMenuEvent *event)
@@ -180,14 +237,6 @@ void SimpleGraphWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         state_->static_picture_stale = true;
     QWidget::changeEvent(event);
-}
-
-void SimpleGraphWidget::reset_zoom()
-{
-    if (const std::optional<graph::TimeWindow> full = state_->full_range()) {
-        state_->set_view_window(full);
-        update();
-    }
 }
 
 } // namespace tavorin

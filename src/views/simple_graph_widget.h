@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -17,6 +18,10 @@ struct GraphWidgetState;
 // The picture of one flight: altitude over time as a thick line coloured by phase, velocity as a
 // dashed line on a symmetric scale at the right; wheel zoom on the time axis, a hover marker with
 // tooltip, zoom reset and PNG export.
+//
+// Beyond that: the flight's events as dashed lines (while shown), an A/B ruler (Shift+click
+// twice; Esc, double-click and zoom reset clear it), panning of a zoomed view by dragging and by
+// the keys + − ← → Home, and a second flight laid over the first, aligned on lift-off.
 //
 // Everything but the marker and tooltip is kept as a cached picture until the data, the size,
 // the zoom or the font change, so mouse moves only draw the marker and tooltip over it. The
@@ -34,12 +39,40 @@ public:
     void set_data(const QList<double> &times, const QList<double> &altitudes,
                   const QList<double> &velocities = {}, const QList<int> &phases = {});
 
-    // Asks for a file name and saves the current picture, hover look included, as PNG. Reports
-    // nothing: no data, a cancelled dialog and a failed save all end silently.
+    // Saves the picture as it is when called, hover look included, as PNG under a name the save
+    // dialog asks for (proposing the folder last chosen, else the user's documents folder). No
+    // data or a cancelled dialog end silently; a failed save shows the "Hata" box with the reason.
     void export_png();
 
-    // The menu contextMenuEvent opens: export, then zoom reset. The caller owns it.
+    // The menu contextMenuEvent opens: export, zoom reset, "Olayları göster", comparison and
+    // CSV export. The caller owns it.
     std::unique_ptr<QMenu> build_context_menu();
+
+    // The shown flight's name in a comparison's legend.
+    void set_flight_name(const QString &name);
+
+    // One marker per event, `labels` paired with `times_s`; set_data clears them. They are
+    // drawn only while events are shown (off at first).
+    void set_event_marks(const QList<double> &times_s, const QStringList &labels);
+    void set_events_shown(bool shown);
+    bool events_shown() const;
+
+    // A second flight over this one, moved so that its `lift_off_s` meets this flight's
+    // lift-off; the scales then cover both. It stays across set_data, moved to the new flight.
+    void set_comparison(const QString &name, const QList<double> &times_s,
+                        const QList<double> &altitudes_m, const QList<double> &velocities_ms,
+                        std::optional<double> lift_off_s);
+    void clear_comparison();
+    bool has_comparison() const;
+    // The sample rate a compared dump is decoded at.
+    void set_comparison_rate_hz(double frequency_hz);
+    // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;
+    // a file that cannot be read gives one "Hata" box and changes nothing.
+    void compare_with_file();
+
+    // The ruler's marks (time of A, time of B), when set.
+    std::optional<double> ruler_a_time_s() const;
+    std::optional<double> ruler_b_time_s() const;
 
     const QList<double> &times() const;
     const QList<double> &altitudes() const;
@@ -51,9 +84,17 @@ public:
     const std::optional<double> &view_min_t() const;
     const std::optional<double> &view_max_t() const;
 
+signals:
+    void events_shown_changed(bool shown);
+    // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
+    void csv_export_requested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -63,6 +104,10 @@ private:
     friend struct SimpleGraphWidgetTestAccess; // tests read the picture cache's counters
 
     void reset_zoom();
+    void reset_view();
+    // Key steps on a shown flight; false when there is nothing to move.
+    bool zoom_about_centre(int angle_delta_y);
+    bool pan_by_s(double shift_s);
 
     std::unique_ptr<graph::GraphWidgetState> state_;
 };

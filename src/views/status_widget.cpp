@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -40,7 +41,13 @@ void StatusWidget::hide_progress()
 
 void StatusWidget::add_status_message(const QString &message)
 {
-    status_text->append(message);
+    // Plain text, one paragraph per line, like QTextEdit::append without rich-text guessing: a
+    // tool's lines may hold '<' and '&', and its markup must show as written.
+    QTextCursor cursor(status_text->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!status_text->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(message);
     QScrollBar *scroll = status_text->verticalScrollBar();
     scroll->setValue(scroll->maximum());
 }

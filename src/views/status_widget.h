@@ -18,7 +18,7 @@ public:
     // Shows the bar: busy (range 0 to 0) or a 0 to 100 bar whose value hosts set themselves.
     void show_progress(bool indeterminate = true);
     void hide_progress();
-    // Appends a paragraph and scrolls to it.
+    // Appends a paragraph of plain text (markup shows as written) and scrolls to it.
     void add_status_message(const QString &message);
     // Empties the log; the bar stays as it is.
     void clear_status();

@@ -29,6 +29,12 @@ public:
         case MessageKind::Critical: QMessageBox::critical(parent, title, text); break;
         }
     }
+
+    bool ask_question(QWidget *parent, const QString &title, const QString &text) override
+    {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
 };
 
 QtDialogs qt_dialogs;

@@ -123,6 +123,9 @@ private slots:
                       {{1e6, 2147483647, -2147483647 - 1, 0}},
                       false}
             << 1.0;
+        // Found by fuzzing: a huge time is written in full (over 200 digits) and read back.
+        QTest::newRow("huge time")
+            << Flight{{}, {{0.005, 123455, 120, 2}, {5e215, 3550, 120, 2}}, false} << 200.0;
     }
     void reads_back_what_it_writes()
     {
@@ -134,6 +137,18 @@ private slots:
         QVERIFY(same_flight(read.csv->flight, flight));
         QCOMPARE(read.csv->source_file, QStringLiteral("kaynak dosya.bin"));
         QCOMPARE(read.csv->sample_rate_hz, std::optional<double>(rate_hz));
+    }
+
+    // Found by fuzzing: a time far below the last decimal that looked exact was written as 0.
+    void tiny_times_keep_their_decimals()
+    {
+        Flight flight = small_flight();
+        flight.records = {{7.6402552e-10, 0, 1, 0}, {0.5, 100, 0, 1}};
+        const QByteArray bytes = flight_csv_bytes(flight, "a.bin", 200);
+        QVERIFY(lines_of(bytes).contains("0.000000001,0.00,1,0,Bilinmeyen"));
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY(read.csv.has_value());
+        QCOMPARE(read.csv->flight.records[0].time_s, 1e-9);
     }
 
     void reader_faults_data()

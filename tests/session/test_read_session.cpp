@@ -191,19 +191,42 @@ private slots:
         QCOMPARE(fixture.log, log_before);
     }
 
-    void a_flood_arrives_whole_in_order_and_in_few_batches()
+    void a_flood_arrives_in_order_and_in_few_batches()
     {
-        constexpr int LINE_COUNT = 20000;
+        constexpr int LINE_COUNT = 30000;
         SessionFixture fixture({"lines:" + QString::number(LINE_COUNT), "out:last"});
         QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
-        QCOMPARE(fixture.log.size(), 3 + LINE_COUNT + 1 + 2);
-        for (int i = 0; i < LINE_COUNT; ++i)
-            QCOMPARE(fixture.log.at(3 + i), QStringLiteral("line %1").arg(i));
-        QCOMPARE(fixture.log.at(3 + LINE_COUNT), QStringLiteral("last"));
+        QCOMPARE(fixture.log.first(), QStringLiteral(">>> BAĞLANTI BAŞLATILIYOR..."));
         QCOMPARE(fixture.log.last(), ">>> İŞLEM BAŞARILI: " + fixture.expected_dump_path());
+        QCOMPARE(fixture.log.at(fixture.log.size() - 2), QString());
+        QCOMPARE(fixture.log.at(fixture.log.size() - 3), QStringLiteral("last"));
+        // The tool's lines arrive in order; lines older than the log's newest ones may be left
+        // out (the log would push them out), never any of the newest.
+        const QStringList tool_lines = fixture.log.mid(3, fixture.log.size() - 6);
+        int previous = -1;
+        for (const QString &line : tool_lines) {
+            const int number = line.mid(5).toInt();
+            QVERIFY2(number > previous, qPrintable(line));
+            previous = number;
+        }
+        const int newest = tavorin::LOG_MAX_LINES - 1; // and "last"
+        QVERIFY(tool_lines.size() >= newest);
+        for (int i = 0; i < newest; ++i)
+            QCOMPARE(tool_lines.at(tool_lines.size() - newest + i),
+                     QStringLiteral("line %1").arg(LINE_COUNT - newest + i));
         // One insertion per frame, not per line.
-        QVERIFY2(fixture.batches < LINE_COUNT / 10, qPrintable(QString::number(fixture.batches)));
+        QVERIFY2(fixture.batches < LINE_COUNT / 100, qPrintable(QString::number(fixture.batches)));
+    }
+
+    void a_burst_below_the_log_size_arrives_whole()
+    {
+        SessionFixture fixture({"lines:3000"});
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.size(), 3 + 3000 + 2);
+        for (int i = 0; i < 3000; ++i)
+            QCOMPARE(fixture.log.at(3 + i), QStringLiteral("line %1").arg(i));
     }
 
     void permission_denied_gets_one_hint()

@@ -13,6 +13,21 @@ struct SimpleGraphWidgetTestAccess {
     {
         return widget.state_->static_picture_renders;
     }
+
+    // The tooltip's text at the last hover position; empty when there is none.
+    static QString hover_text(const SimpleGraphWidget &widget)
+    {
+        const std::optional<graph::GraphFrame> frame = widget.state_->frame(widget.size());
+        const std::optional<graph::HoverLook> look =
+            frame ? widget.state_->hover_look_in(*frame) : std::nullopt;
+        return look ? look->text : QString();
+    }
+
+    // The comparison legend's difference line as last drawn.
+    static QString legend_difference(const SimpleGraphWidget &widget)
+    {
+        return widget.state_->legend_difference;
+    }
 };
 
 } // namespace tavorin

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QtTest>
 
@@ -69,6 +70,11 @@ QStringList snapshot(const FlightDataTable &panel)
     seen << QString::number(panel.header() ? panel.header()->max_alt_cm : -1)
          << QString::number(panel.records().size());
     return seen;
+}
+
+QString documents_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QByteArray read_file(const QString &path)
@@ -475,10 +481,13 @@ private slots:
         const auto name_at = [](const QDateTime &moment) {
             return "ucus_verisi_" + moment.toString("dd-MM-yyyy_HH-mm-ss") + ".txt";
         };
-        QVERIFY2(question.start == name_at(before) || question.start == name_at(after),
+        // The name is proposed inside the user's documents folder.
+        const QFileInfo proposed(question.start);
+        QCOMPARE(proposed.path(), documents_folder());
+        QVERIFY2(proposed.fileName() == name_at(before) || proposed.fileName() == name_at(after),
                  qPrintable(question.start));
         QVERIFY(QRegularExpression(R"(^ucus_verisi_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt$)")
-                    .match(question.start)
+                    .match(proposed.fileName())
                     .hasMatch());
         // Cancelled: no message.
         QVERIFY(dialogs.messages.isEmpty());
@@ -511,6 +520,63 @@ private slots:
         QVERIFY(written.startsWith("EEPROM UÇUŞ VERİSİ ANALİZİ"));
         QCOMPARE(written, read_file(expected_path));
         QVERIFY(!QFile::exists(path + ".txt"));
+    }
+
+    void export_proposes_the_folder_last_chosen()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        ConsoleCapture console;
+        FlightDataTable panel;
+        panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records(), "14:03:27");
+
+        dialogs.answer_next(dir.filePath("first.txt"));
+        panel.export_to_txt();
+        panel.export_to_txt();                                   // cancelled: the folder stays
+        dialogs.answer_next(dir.filePath("missing/second.txt")); // no such folder to remember
+        panel.export_to_txt();
+        panel.export_to_txt();
+
+        QCOMPARE(dialogs.questions.size(), 4);
+        QCOMPARE(QFileInfo(dialogs.questions.at(0).start).path(), documents_folder());
+        QCOMPARE(QFileInfo(dialogs.questions.at(1).start).path(), dir.path());
+        QCOMPARE(QFileInfo(dialogs.questions.at(2).start).path(), dir.path());
+        QCOMPARE(QFileInfo(dialogs.questions.at(3).start).path(), dir.path());
+        QVERIFY(QFileInfo(dialogs.questions.at(3).start).fileName().startsWith("ucus_verisi_"));
+
+        FlightDataTable other_panel; // another dialog starts from the documents folder
+        other_panel.load_flight_data(HeaderBuilder(), tavorin::test::example_records());
+        other_panel.export_to_txt();
+        QCOMPARE(QFileInfo(dialogs.questions.at(4).start).path(), documents_folder());
+    }
+
+    // A read finishing while the save dialog is open loads another flight; the report holds the
+    // flight the user asked to export, header and records alike.
+    void export_writes_the_flight_held_when_asked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.txt");
+        FakeDialogs dialogs;
+        dialogs.answer_next(path);
+        FlightDataTable panel;
+        const QList<FlightRecord> records = tavorin::test::example_records();
+        panel.load_flight_data(HeaderBuilder(), records, "14:03:27");
+        dialogs.while_next_open([&panel] {
+            panel.load_flight_data(HeaderBuilder().max_alt_cm(85000), {{0, 100, 1, 2}}, "14:05:00");
+        });
+
+        panel.export_to_txt();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        tavorin::EEPROMParser reference(7);
+        reference.header = HeaderBuilder().build();
+        reference.records = records;
+        const QString expected_path = dir.filePath("expected.txt");
+        QVERIFY(reference.export_to_text(expected_path));
+        QCOMPARE(read_file(path), read_file(expected_path));
+        QCOMPARE(panel.records().size(), 1); // the panel shows the flight loaded meanwhile
+        QCOMPARE(value_of(panel, "max_altitude"), "850.00 m");
     }
 
     void export_to_unwritable_path_fails_data()

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include <limits>
 
 using tavorin::SimpleGraphWidget;
+using tavorin::UserDialogs;
 using tavorin::test::FakeDialogs;
 using namespace tavorin::graph;
 
@@ -21,6 +23,10 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
+
+const QStringList MENU_TEXTS{
+    "Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla",       "Olayları göster", "Karşılaştır…",
+    "Karşılaştırmayı kaldır",        "CSV olarak dışa aktar"};
 
 // 400 x 300: plot area x 60 .. 330, y 40 .. 260.
 constexpr int W = 400;
@@ -595,9 +601,12 @@ private slots:
             widget.set_data({0, 10}, {0, 5});
         const std::unique_ptr<QMenu> menu = widget.build_context_menu();
         QStringList texts;
-        for (const QAction *action : menu->actions())
-            texts.append(action->text());
-        QCOMPARE(texts, (QStringList{"Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla"}));
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        // The first two entries come first; the later ones are additions after them.
+        QCOMPARE(texts, MENU_TEXTS);
     }
 
     void context_menu_reset_returns_to_the_full_range()
@@ -635,14 +644,16 @@ private slots:
             QWidget *popup = QApplication::activePopupWidget();
             QVERIFY(popup);
             opened_at = popup->pos();
-            for (const QAction *action : popup->actions())
-                texts.append(action->text());
+            for (const QAction *action : popup->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text());
+            }
             popup->close();
         });
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), global);
         QApplication::sendEvent(&widget, &request);
         QCOMPARE(opened_at, global);
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts, MENU_TEXTS);
     }
 
     void export_writes_the_picture_as_png()
@@ -660,8 +671,12 @@ private slots:
         const FakeDialogs::Question &question = dialogs.questions.first();
         QCOMPARE(question.parent, &widget);
         QCOMPARE(question.title, QStringLiteral("Grafiği PNG olarak kaydet"));
+        // The name is proposed inside the user's documents folder.
+        const QFileInfo proposed(question.start);
+        QCOMPARE(proposed.path(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QVERIFY2(QRegularExpression(QStringLiteral("^ucus_grafik_\\d{8}_\\d{6}\\.png$"))
-                     .match(question.start)
+                     .match(proposed.fileName())
                      .hasMatch(),
                  qPrintable(question.start));
         QCOMPARE(question.filter, QStringLiteral("PNG Images (*.png)"));
@@ -718,6 +733,80 @@ private slots:
         QCOMPARE(dialogs.questions.size(), questions);
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
+    void failed_export_shows_the_reason_data()
+    {
+        QTest::addColumn<QString>("relative_path");
+        QTest::newRow("missing folder") << "missing/graph.png";
+        QTest::newRow("folder itself") << ".";
+    }
+    void failed_export_shows_the_reason()
+    {
+        QFETCH(QString, relative_path);
+        QTemporaryDir folder;
+        const QString path = QDir::cleanPath(folder.filePath(relative_path));
+        FakeDialogs dialogs;
+        dialogs.answer_next(path);
+        SimpleGraphWidget widget;
+        widget.resize(W, H);
+        widget.set_data({0, 1}, {0, 1});
+        widget.export_png();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        const FakeDialogs::Message &message = dialogs.messages.first();
+        QCOMPARE(message.parent, &widget);
+        QCOMPARE(message.kind, UserDialogs::MessageKind::Critical);
+        QCOMPARE(message.title, QStringLiteral("Hata"));
+        const QStringList lines = message.text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("Grafik kaydedilirken hata oluştu!"));
+        QCOMPARE(lines.at(1), path);
+        QVERIFY2(!lines.at(2).trimmed().isEmpty(), "the reason is given");
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    // New data arriving while the save dialog is open (a read finishing) does not change the
+    // picture saved: it is the one shown when the user asked.
+    void export_saves_the_picture_shown_when_asked()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("asked.png"));
+        FakeDialogs dialogs;
+        dialogs.answer_next(path);
+        SimpleGraphWidget widget;
+        widget.resize(W, H);
+        widget.set_data({0, 10, 20, 30}, {0, 10, 20, 30}, {}, {1, 2, 3, 4});
+        const QImage asked = rendered(widget).convertToFormat(QImage::Format_ARGB32);
+        dialogs.while_next_open([&widget] {
+            widget.set_data({0, 1, 2}, {500, 0, 250}, {9, -9, 0}, {6, 6, 6});
+        });
+
+        widget.export_png();
+
+        QVERIFY(dialogs.messages.isEmpty());
+        const QImage saved(path, "PNG");
+        QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), asked);
+        QVERIFY(rendered(widget).convertToFormat(QImage::Format_ARGB32) != asked);
+    }
+
+    void export_proposes_the_folder_last_chosen()
+    {
+        QTemporaryDir folder;
+        FakeDialogs dialogs;
+        SimpleGraphWidget widget;
+        widget.resize(W, H);
+        widget.set_data({0, 1}, {0, 1});
+        dialogs.answer_next(folder.filePath(QStringLiteral("one.png")));
+        widget.export_png();
+        widget.export_png(); // cancelled: the folder stays
+        widget.export_png();
+        QCOMPARE(dialogs.questions.size(), 3);
+        for (int i = 1; i < 3; ++i) {
+            const QFileInfo proposed(dialogs.questions.at(i).start);
+            QCOMPARE(proposed.path(), folder.path());
+            QVERIFY(proposed.fileName().startsWith(QStringLiteral("ucus_grafik_")));
+        }
     }
 
     void export_of_a_widget_without_area_writes_nothing()

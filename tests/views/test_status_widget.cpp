@@ -83,6 +83,28 @@ private slots:
         QCOMPARE(scroll->value(), scroll->maximum());
     }
 
+    void messages_are_plain_text_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("bold") << QStringList{"avrdude: <b>done</b>"};
+        QTest::newRow("link") << QStringList{"<a href=\"http://example.org\">site</a>", "next"};
+        QTest::newRow("entities and comparisons")
+            << QStringList{"a &amp; b", "x < y && z > w", "&lt;tag&gt;"};
+        QTest::newRow("markup after plain lines") << QStringList{
+            "Reading | ####", "<html><body><h1>big</h1></body></html>", "  two  spaces"};
+        QTest::newRow("empty line between") << QStringList{"<i>before</i>", "", "<i>after</i>"};
+    }
+    void messages_are_plain_text()
+    {
+        QFETCH(QStringList, lines);
+        StatusWidget widget;
+        for (const QString &line : lines)
+            widget.add_status_message(line);
+        QCOMPARE(widget.status_text->toPlainText(), lines.join('\n'));
+        QCOMPARE(widget.status_text->document()->blockCount(), lines.size());
+        QVERIFY(!widget.status_text->toHtml().contains("<a href"));
+    }
+
     void clear_status_leaves_the_bar()
     {
         StatusWidget widget;

@@ -21,6 +21,9 @@ inline constexpr QRgb GRID_RGB = 0xff374151;
 inline constexpr QRgb AXIS_LABEL_RGB = 0xff9ca3af;
 inline constexpr QRgb VELOCITY_RGB = 0xfff97316;
 inline constexpr QRgb MARKER_RGB = 0xffffffff;
+inline constexpr QRgb RULER_RGB = 0xff22d3ee;
+inline constexpr QRgb EVENT_MARKER_RGB = 0xffd1d5db;
+inline constexpr QRgb OVERLAY_RGB = 0xffb0b0b0;
 inline constexpr QRgb TOOLTIP_FILL_ARGB = 0xf0111827; // red 17, green 24, blue 39, alpha 240
 
 // Colour of an altitude piece by the phase code of its end sample; unknown codes take the

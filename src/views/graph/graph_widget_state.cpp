@@ -2,6 +2,8 @@
 
 #include "flight/flight_phases.h"
 #include "views/graph/graph_renderer.h"
+#include "views/graph/graph_style.h"
+#include "views/graph/overlay_legend.h"
 #include "views/graph/sample_search.h"
 
 #include <QPainter>
@@ -23,15 +25,77 @@ void GraphWidgetState::set_samples(const QList<double> &new_times,
         altitudes.resize(count);
     velocities = new_velocities.isEmpty() ? QList<double>(count, 0.0) : new_velocities;
     phases = new_phases;
+    times_sorted = times_are_sorted(times);
+    event_markers.clear();
+    ruler.clear();
+    align_overlay();
+    derive_scales();
+}
 
-    const std::optional<TimeWindow> full = full_time_range(times);
+void GraphWidgetState::set_overlay(const QString &name, const QList<double> &overlay_times,
+                                   const QList<double> &overlay_altitudes,
+                                   const QList<double> &overlay_velocities,
+                                   std::optional<double> lift_off_s)
+{
+    overlay_source = aligned_overlay(name, overlay_times, overlay_altitudes, overlay_velocities,
+                                     std::nullopt, std::nullopt);
+    overlay_lift_off_s = lift_off_s;
+    align_overlay();
+    derive_scales();
+}
+
+void GraphWidgetState::clear_overlay()
+{
+    overlay_source = OverlaySeries();
+    overlay_lift_off_s.reset();
+    overlay.reset();
+    derive_scales();
+}
+
+void GraphWidgetState::set_event_markers(const QList<EventMarker> &markers)
+{
+    event_markers = markers;
+    static_picture_stale = true;
+}
+
+void GraphWidgetState::set_events_shown(bool shown)
+{
+    if (events_shown == shown)
+        return;
+    events_shown = shown;
+    static_picture_stale = true;
+}
+
+void GraphWidgetState::align_overlay()
+{
+    if (overlay_source.times.isEmpty()) {
+        overlay.reset();
+        return;
+    }
+    overlay = aligned_overlay(overlay_source.name, overlay_source.times, overlay_source.altitudes,
+                              overlay_source.velocities, overlay_lift_off_s,
+                              shown_lift_off_time(series()));
+}
+
+void GraphWidgetState::derive_scales()
+{
+    std::optional<TimeWindow> full = full_time_range(times);
+    altitude_max_m = altitude_maximum(altitudes);
+    velocity_magnitude_ms = velocity_magnitude(velocities);
+    if (overlay && !times.isEmpty()) {
+        if (const std::optional<TimeWindow> second = full_time_range(overlay->times)) {
+            full = full ? TimeWindow{std::min(full->start_t, second->start_t),
+                                     std::max(full->end_t, second->end_t)}
+                        : second;
+        }
+        altitude_max_m = std::max(altitude_max_m, altitude_maximum(overlay->altitudes));
+        velocity_magnitude_ms =
+            std::max(velocity_magnitude_ms, velocity_magnitude(overlay->velocities));
+    }
     full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
     full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
     view_min_t = full_min_t;
     view_max_t = full_max_t;
-    altitude_max_m = altitude_maximum(altitudes);
-    velocity_magnitude_ms = velocity_magnitude(velocities);
-    times_sorted = times_are_sorted(times);
     static_picture_stale = true;
 }
 
@@ -78,8 +142,23 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
 {
     if (!hover_pos)
         return std::nullopt;
-    return hover_look(frame, series(), *hover_pos, static_visible_samples,
-                      &FlightPhases::get_phase_name);
+    std::optional<HoverLook> look = hover_look(frame, series(), *hover_pos, static_visible_samples,
+                                               &FlightPhases::get_phase_name);
+    if (look && overlay)
+        add_overlay_tooltip_line(*look, overlay_altitude_at(*overlay, times[look->sample]),
+                                 QSize(frame.width, frame.height));
+    return look;
+}
+
+std::optional<RulerMark> GraphWidgetState::ruler_mark_at(const GraphFrame &frame, int x) const
+{
+    if (x < LEFT_MARGIN || x > LEFT_MARGIN + frame.plot_w())
+        return std::nullopt;
+    const std::optional<qsizetype> nearest =
+        nearest_sample(times, times_sorted, frame.hover_time(x));
+    if (!nearest)
+        return std::nullopt;
+    return RulerMark{times[*nearest], altitudes[*nearest]};
 }
 
 bool GraphWidgetState::static_picture_current(const GraphFrame &frame,
@@ -104,6 +183,13 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
+    if (events_shown)
+        paint_event_markers(painter, frame, event_markers);
+    if (overlay) {
+        paint_overlay(painter, frame, *overlay);
+        legend_difference = apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m);
+        paint_overlay_legend(painter, frame, flight_name, overlay->name, legend_difference);
+    }
     static_picture_stale = false;
     ++static_picture_renders;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "views/graph/event_markers.h"
 #include "views/graph/graph_hover.h"
 #include "views/graph/graph_mapping.h"
+#include "views/graph/graph_overlay.h"
+#include "views/graph/graph_ruler.h"
 #include "views/graph/graph_series.h"
+#include "views/save_location.h"
 
 #include <QFont>
 #include <QImage>
@@ -30,10 +34,26 @@ struct GraphWidgetState {
     std::optional<double> view_min_t;
     std::optional<double> view_max_t;
 
-    // Over all samples, fixed until the next set_data.
+    // Over all samples of both flights, fixed until the next set_data or comparison.
     double altitude_max_m = 1.0;
     double velocity_magnitude_ms = 1.0;
     bool times_sorted = true;
+
+    // Events, the ruler and the second flight; a new flight clears the first two and moves the
+    // second to its lift-off.
+    QList<EventMarker> event_markers;
+    bool events_shown = false;
+    Ruler ruler;
+    QString flight_name = QStringLiteral("Bu uçuş");
+    std::optional<OverlaySeries> overlay;
+    OverlaySeries overlay_source; // as given, before the alignment
+    std::optional<double> overlay_lift_off_s;
+    QString legend_difference;         // as last drawn; read by tests
+    double comparison_rate_hz = 200.0; // a compared dump's sample rate
+
+    // A left-button drag that pans a zoomed view: where it began and the window then.
+    std::optional<double> drag_start_x;
+    TimeWindow drag_start_window;
 
     // The static picture and what it was drawn for.
     QImage static_picture;
@@ -42,9 +62,19 @@ struct GraphWidgetState {
     int static_picture_renders = 0; // drawn afresh, not reused from the cache; read by tests
     QRect painted_hover_bounds;     // where the last paint drew the hover look
 
+    SaveLocation png_location; // where the PNG export's dialog proposes its file
+
     // Takes the samples as set_data describes and derives the scales.
     void set_samples(const QList<double> &new_times, const QList<double> &new_altitudes,
                      const QList<double> &new_velocities, const QList<int> &new_phases);
+
+    // A second flight on its own clock; `lift_off_s` on that clock is met with this flight's.
+    void set_overlay(const QString &name, const QList<double> &overlay_times,
+                     const QList<double> &overlay_altitudes,
+                     const QList<double> &overlay_velocities, std::optional<double> lift_off_s);
+    void clear_overlay();
+    void set_event_markers(const QList<EventMarker> &markers);
+    void set_events_shown(bool shown);
 
     GraphSeries series() const;
     std::optional<TimeWindow> full_range() const;
@@ -52,11 +82,18 @@ struct GraphWidgetState {
     // Returns whether the window changed (and so the picture went stale).
     bool set_view_window(const std::optional<TimeWindow> &window);
 
+    // The shown flight's sample nearest to widget x, as a ruler mark; none off the plot.
+    std::optional<RulerMark> ruler_mark_at(const GraphFrame &frame, int x) const;
+
     std::optional<GraphFrame> frame(QSize widget_size) const;
     std::optional<HoverLook> hover_look_in(const GraphFrame &frame) const;
     bool static_picture_current(const GraphFrame &frame, qreal device_pixel_ratio) const;
     void refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
                                 const QFont &font);
+
+private:
+    void align_overlay();
+    void derive_scales();
 };
 
 } // namespace tavorin::graph

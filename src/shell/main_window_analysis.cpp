@@ -1,0 +1,60 @@
+// The window's analysis wiring: the "Uçuş Analizi" page, the graph's event markers and their
+// setting, and the CSV export of the shown flight.
+
+#include "flight/flight_analysis.h"
+#include "shell/main_window.h"
+#include "views/flight_analysis_page.h"
+#include "views/flight_csv_export.h"
+#include "views/flight_data_table.h"
+#include "views/simple_graph_widget.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace tavorin {
+namespace {
+
+// Written only once the user has chosen, so an unused choice leaves config.json as it was.
+constexpr const char SHOW_EVENTS_KEY[] = "show_event_markers";
+
+bool show_events_setting(const SettingsMap &settings)
+{
+    const auto found = settings.find(SHOW_EVENTS_KEY);
+    return found != settings.end() && found->is_boolean() && found->get<bool>();
+}
+
+} // namespace
+
+void MainWindow::add_analysis_page()
+{
+    analysis_page = new FlightAnalysisPage(tab_widget);
+    tab_widget->addTab(analysis_page, QStringLiteral("Uçuş Analizi"));
+    csv_export = new FlightCsvExport(this);
+    graph_widget->set_events_shown(show_events_setting(config));
+    connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
+            [this](bool shown) { config[SHOW_EVENTS_KEY] = shown; });
+    connect(graph_widget, &SimpleGraphWidget::csv_export_requested, this,
+            [this] { csv_export->export_csv(graph_widget); });
+    connect(flight_table, &FlightDataTable::csv_export_requested, this,
+            [this] { csv_export->export_csv(flight_table); });
+}
+
+void MainWindow::show_flight_analysis(const Flight &flight, const QString &source_path,
+                                      double frequency_hz)
+{
+    const FlightAnalysis analysis = analyse_flight(flight, frequency_hz);
+    analysis_page->show_analysis(analysis);
+    QList<double> times_s;
+    QStringList labels;
+    for (const FlightEvent &event : analysis.events()) {
+        times_s.append(event.time_s);
+        labels.append(flight_event_label(event.kind));
+    }
+    graph_widget->set_event_marks(times_s, labels);
+    graph_widget->set_flight_name(QFileInfo(source_path).fileName());
+    graph_widget->set_comparison_rate_hz(frequency_hz);
+    csv_export->set_flight(flight, QFileInfo(source_path).fileName(), frequency_hz);
+}
+
+} // namespace tavorin

@@ -1,0 +1,22 @@
+#include "tool/picture_output.h"
+
+#include "tool/graph_picture.h"
+
+#include <QBuffer>
+
+namespace tavorin::tool {
+
+Outcome graph_png(const DecodedFlight &flight, QSize size)
+{
+    const QImage picture = render_graph_picture(flight.parser.records, size);
+    if (picture.isNull())
+        return QStringLiteral("Resim için bellek yetersiz");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return QStringLiteral("PNG oluşturulamadı");
+    return bytes;
+}
+
+} // namespace tavorin::tool

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tool/tool_run.h"
+
+namespace tavorin::tool {
+
+// The flight graph of `flight` as PNG bytes, drawn by render_graph_picture. Needs a
+// QGuiApplication.
+Outcome graph_png(const DecodedFlight &flight, QSize size);
+
+} // namespace tavorin::tool

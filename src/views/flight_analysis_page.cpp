@@ -1,0 +1,93 @@
+#include "views/flight_analysis_page.h"
+
+#include "flight/flight_analysis.h"
+#include "views/flight_analysis_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavorin {
+namespace {
+
+QTableWidget *make_table(const QStringList &headers, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+void set_row(QTableWidget *table, int row, const QStringList &cells)
+{
+    for (int column = 0; column < cells.size(); ++column)
+        table->setItem(row, column, new QTableWidgetItem(cells[column]));
+}
+
+} // namespace
+
+FlightAnalysisPage::FlightAnalysisPage(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Olaylar"), this));
+    events_table = make_table(
+        {QStringLiteral("Olay"), QStringLiteral("Zaman (s)"), QStringLiteral("Yükseklik (m)")},
+        this);
+    layout->addWidget(events_table, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Değerler"), this));
+    figures_table = make_table({QStringLiteral("Değer"), QStringLiteral("Sonuç")}, this);
+    layout->addWidget(figures_table, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    copy_button = new QPushButton(QStringLiteral("Panoya kopyala"), this);
+    buttons->addWidget(copy_button);
+    layout->addLayout(buttons);
+    connect(copy_button, &QPushButton::clicked, this, &FlightAnalysisPage::copy_to_clipboard);
+    clear();
+}
+
+FlightAnalysisPage::~FlightAnalysisPage() = default;
+
+void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
+{
+    const QList<EventRow> events = event_rows(analysis);
+    events_table->setRowCount(int(events.size()));
+    for (int row = 0; row < events.size(); ++row)
+        set_row(events_table, row, {events[row].label, events[row].time_s, events[row].altitude_m});
+    const QList<TextRow> figures = figure_rows(analysis.figures);
+    figures_table->setRowCount(int(figures.size()));
+    for (int row = 0; row < figures.size(); ++row)
+        set_row(figures_table, row, {figures[row].caption, figures[row].value});
+    plain_text_ = analysis_plain_text(analysis);
+    copy_button->setEnabled(true);
+}
+
+void FlightAnalysisPage::clear()
+{
+    events_table->setRowCount(0);
+    figures_table->setRowCount(0);
+    plain_text_.clear();
+    copy_button->setEnabled(false);
+}
+
+QString FlightAnalysisPage::plain_text() const
+{
+    return plain_text_;
+}
+
+void FlightAnalysisPage::copy_to_clipboard() const
+{
+    if (!plain_text_.isEmpty())
+        QGuiApplication::clipboard()->setText(plain_text_);
+}
+
+} // namespace tavorin

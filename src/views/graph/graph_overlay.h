@@ -1,0 +1,55 @@
+#pragma once
+
+#include "views/graph/graph_hover.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/graph_series.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+// A second flight laid over the first: aligned on lift-off, drawn thin and grey, read by the
+// hover.
+namespace tavorin::graph {
+
+struct OverlaySeries {
+    QString name;
+    QList<double> times; // on the shown flight's clock: both lift-offs at one time
+    QList<double> altitudes;
+    QList<double> velocities; // empty when the source has none; NaN breaks the line
+    bool times_sorted = false;
+    std::optional<double> apogee_m; // the highest finite altitude
+
+    GraphSeries series() const;
+};
+
+// The shown flight's lift-off: its first powered-flight sample (phase 2), else its first sample
+// more than 1 m up; none without either.
+std::optional<double> shown_lift_off_time(const GraphSeries &shown);
+
+// The highest finite altitude; none when there is none.
+std::optional<double> highest_altitude(const QList<double> &altitudes_m);
+
+// The second flight moved so that its lift-off meets the shown one's; unmoved when either is
+// unknown. `times` and `altitudes` are cut to the shorter, `velocities` kept only at their length.
+OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
+                              const QList<double> &altitudes, const QList<double> &velocities,
+                              std::optional<double> overlay_lift_off_s,
+                              std::optional<double> shown_lift_off_s);
+
+// The overlay's altitude at `time_s`, straight between its neighbours; none outside its span.
+std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double time_s);
+
+// The tooltip's line for the second flight ("Karşılaştırma: H: 123.45 m", or "—" outside it),
+// added below the others; the box grows upward and stays inside a widget of `size`.
+void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m,
+                              QSize size);
+
+// The thin grey altitude line and, where there is velocity, the thin grey dashed velocity line,
+// thinned per pixel column as the shown flight's lines are.
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay);
+
+} // namespace tavorin::graph

@@ -1,0 +1,83 @@
+#include "views/graph/overlay_legend.h"
+
+#include "common/text_format.h"
+#include "views/graph/graph_style.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace tavorin::graph {
+namespace {
+
+constexpr double BOX_W = 230.0;
+constexpr double LINE_H = 18.0;
+constexpr double PADDING = 6.0;
+constexpr double STROKE_W = 18.0;
+constexpr double BOX_INSET = 8.0;
+
+// A signed number with the true minus sign; -0 prints as 0.
+QString signed_text(double value)
+{
+    const QString magnitude = format_text("{:.1f}", std::fabs(value));
+    if (magnitude == QStringLiteral("0.0") || !std::isfinite(value))
+        return magnitude;
+    return (value < 0 ? QStringLiteral("−") : QStringLiteral("+")) + magnitude;
+}
+
+} // namespace
+
+QString apogee_difference_text(std::optional<double> shown_apogee_m,
+                               std::optional<double> compared_apogee_m)
+{
+    if (!shown_apogee_m || !compared_apogee_m)
+        return QStringLiteral("Δ apogee: —");
+    const double difference_m = *shown_apogee_m - *compared_apogee_m;
+    QString text = format_text("Δ apogee: {} m", signed_text(difference_m));
+    if (*compared_apogee_m > 0.0)
+        text += format_text(" ({} %)", signed_text(difference_m / *compared_apogee_m * 100.0));
+    return text;
+}
+
+QRectF overlay_legend_box(const GraphFrame &frame)
+{
+    const double right = LEFT_MARGIN + frame.plot_w() - BOX_INSET;
+    return QRectF(right - BOX_W, TOP_MARGIN + BOX_INSET, BOX_W, 3 * LINE_H + 2 * PADDING);
+}
+
+void paint_overlay_legend(QPainter &painter, const GraphFrame &frame, const QString &shown_name,
+                          const QString &compared_name, const QString &difference)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box = overlay_legend_box(frame);
+    painter.setPen(QPen(QColor(GRID_RGB), 1));
+    painter.setBrush(QColor::fromRgba(TOOLTIP_FILL_ARGB));
+    painter.drawRoundedRect(box, 6, 6);
+    const QFontMetricsF metrics(painter.font());
+    const double text_left = box.left() + PADDING + STROKE_W + PADDING;
+    const double text_w = box.right() - PADDING - text_left;
+    const auto line_rect = [&](int row) {
+        return QRectF(text_left, box.top() + PADDING + row * LINE_H, text_w, LINE_H);
+    };
+    const auto stroke = [&](int row, const QPen &pen) {
+        const double y = box.top() + PADDING + (row + 0.5) * LINE_H;
+        painter.setPen(pen);
+        painter.drawLine(QPointF(box.left() + PADDING, y),
+                         QPointF(box.left() + PADDING + STROKE_W, y));
+    };
+    stroke(0, QPen(QColor(phase_rgb(2)), 3));
+    stroke(1, QPen(QColor(OVERLAY_RGB), 1));
+    painter.setPen(QColor(MARKER_RGB));
+    painter.drawText(line_rect(0), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(shown_name, Qt::ElideMiddle, text_w));
+    painter.drawText(line_rect(1), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(compared_name, Qt::ElideMiddle, text_w));
+    painter.drawText(
+        QRectF(box.left() + PADDING, line_rect(2).top(), box.width() - 2 * PADDING, LINE_H),
+        Qt::AlignLeft | Qt::AlignVCenter, difference);
+    painter.restore();
+}
+
+} // namespace tavorin::graph

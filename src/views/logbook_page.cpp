@@ -1,0 +1,175 @@
+#include "views/logbook_page.h"
+
+#include "views/user_dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tavorin {
+
+LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, UserDialogs *dialogs,
+                         QWidget *parent)
+    : QWidget(parent), model_(model), columns_(columns), dialogs_(dialogs)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setSpacing(12);
+
+    auto *toolbar = new QHBoxLayout();
+    search_edit = new QLineEdit(this);
+    search_edit->setPlaceholderText(QStringLiteral("Ara: roket, motor, yer, notlar"));
+    search_edit->setClearButtonEnabled(true);
+    connect(search_edit, &QLineEdit::textChanged, this, &LogbookPage::search_text_changed);
+    toolbar->addWidget(search_edit, 1);
+    btn_export = new QPushButton(QStringLiteral("CSV Olarak Kaydet"), this);
+    connect(btn_export, &QPushButton::clicked, this, &LogbookPage::export_list);
+    toolbar->addWidget(btn_export);
+    btn_remove = new QPushButton(QStringLiteral("Defterden çıkar"), this);
+    btn_remove->setEnabled(false);
+    connect(btn_remove, &QPushButton::clicked, this, &LogbookPage::remove_selected_flight);
+    toolbar->addWidget(btn_remove);
+    layout->addLayout(toolbar);
+
+    table = new QTableView(this);
+    table->setModel(model_);
+    table->setSortingEnabled(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    // The dark theme sets no alternate row colour; the style's light default would leave the
+    // theme's light text unreadable on every second row (the sample table's colour).
+    QPalette table_palette = table->palette();
+    table_palette.setColor(QPalette::AlternateBase, QColor(0x1f, 0x29, 0x37));
+    table->setPalette(table_palette);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    table->installEventFilter(this);
+    connect(table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit open_requested(index.row()); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LogbookPage::show_selected_flight);
+    // A new list (a search, a reload) leaves nothing selected.
+    connect(model_, &QAbstractItemModel::modelReset, this, &LogbookPage::show_selected_flight);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &LogbookPage::show_selected_flight);
+    layout->addWidget(table, 1);
+
+    layout->addWidget(build_editor());
+    show_selected_flight();
+}
+
+UserDialogs &LogbookPage::dialogs() const
+{
+    return dialogs_ ? *dialogs_ : user_dialogs();
+}
+
+QWidget *LogbookPage::build_editor()
+{
+    editor_ = new QWidget(this);
+    auto *form = new QFormLayout(editor_);
+    form->setContentsMargins(0, 0, 0, 0);
+    rocket_edit = new QLineEdit(editor_);
+    motor_edit = new QLineEdit(editor_);
+    place_edit = new QLineEdit(editor_);
+    notes_edit = new QPlainTextEdit(editor_);
+    notes_edit->setFixedHeight(70);
+    notes_edit->setTabChangesFocus(true);
+    notes_edit->installEventFilter(this);
+    form->addRow(QStringLiteral("Roket"), rocket_edit);
+    form->addRow(QStringLiteral("Motor"), motor_edit);
+    form->addRow(QStringLiteral("Yer"), place_edit);
+    form->addRow(QStringLiteral("Notlar"), notes_edit);
+    // Saved when the user leaves the field (or presses Enter in a line).
+    const QList<std::pair<QLineEdit *, int>> lines = {
+        {rocket_edit, columns_.rocket}, {motor_edit, columns_.motor}, {place_edit, columns_.place}};
+    for (const auto &[edit, column] : lines) {
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit = edit, column = column] { save_field(column, edit->text()); });
+    }
+    return editor_;
+}
+
+int LogbookPage::selected_row() const
+{
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool LogbookPage::editor_enabled() const
+{
+    return editor_->isEnabled();
+}
+
+void LogbookPage::show_selected_flight()
+{
+    const int row = selected_row();
+    edited_row_ = row < 0 ? QPersistentModelIndex() : QPersistentModelIndex(model_->index(row, 0));
+    const auto text_of = [&](int column) {
+        return row < 0 ? QString() : model_->index(row, column).data(Qt::EditRole).toString();
+    };
+    rocket_edit->setText(text_of(columns_.rocket));
+    motor_edit->setText(text_of(columns_.motor));
+    place_edit->setText(text_of(columns_.place));
+    notes_edit->setPlainText(text_of(columns_.notes));
+    editor_->setEnabled(row >= 0);
+    btn_remove->setEnabled(row >= 0);
+}
+
+void LogbookPage::save_field(int column, const QString &text)
+{
+    if (!edited_row_.isValid())
+        return;
+    const QModelIndex cell = model_->index(edited_row_.row(), column);
+    if (cell.data(Qt::EditRole).toString() != text)
+        model_->setData(cell, text, Qt::EditRole);
+}
+
+void LogbookPage::remove_selected_flight()
+{
+    const int row = selected_row();
+    if (row < 0)
+        return;
+    if (!dialogs().ask_question(this, QStringLiteral("Defterden çıkar"),
+                                QStringLiteral("Seçili uçuş defterden çıkarılsın mı?\n\n"
+                                               "Döküm dosyası silinmez.")))
+        return;
+    model_->removeRows(row, 1);
+}
+
+void LogbookPage::export_list()
+{
+    const QString path =
+        dialogs().save_file_name(this, QStringLiteral("CSV Olarak Kaydet"),
+                                 QStringLiteral("ucus_defteri.csv"), QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty())
+        emit export_requested(path);
+}
+
+bool LogbookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == notes_edit && event->type() == QEvent::FocusOut)
+        save_field(columns_.notes, notes_edit->toPlainText());
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected_row() >= 0) {
+            emit open_requested(selected_row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavorin

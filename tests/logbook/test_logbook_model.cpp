@@ -1,0 +1,211 @@
+#include "logbook/flight_logbook.h"
+#include "logbook/logbook_csv.h"
+#include "logbook/logbook_model.h"
+#include "logbook_fixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavorin;
+using namespace tavorin::test;
+
+namespace {
+
+// Four flights of different heights with own fields; `rows` keeps the order recorded.
+struct ModelFixture {
+    QTemporaryDir data_dir;
+    std::unique_ptr<FlightLogbook> logbook;
+    std::unique_ptr<LogbookModel> model;
+
+    ModelFixture()
+    {
+        logbook = FlightLogbook::open(data_dir.path()).logbook;
+        const QList<std::pair<int, OwnFields>> flights = {
+            {30, {"Zeus", "G40", "Tuz Gölü", "rüzgârsız"}},
+            {12, {"Çaylak-10", "F32", "Aksaray", "paraşüt geç açıldı"}},
+            {45, {"Cumhuriyet", "H128", "Karapınar", ""}},
+            {7, {"Çaylak-9", "G40", "Tuz Gölü", "Motor tutuşmadı; tekrar"}},
+        };
+        for (const auto &[number, own] : flights) {
+            const QString path =
+                data_dir.filePath(QString("eeprom_dump_20260101_0000%1.bin").arg(number));
+            const RecordOutcome outcome = record_dump_file(*logbook, path, numbered_dump(number));
+            logbook->set_own_fields(outcome.id.value_or(0), own);
+        }
+        model = std::make_unique<LogbookModel>(*logbook);
+        model->reload();
+    }
+
+    QStringList column_texts(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, column).data().toString());
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestLogbookModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sorts_by_each_column_data();
+    void sorts_by_each_column();
+    void filters_on_own_fields_data();
+    void filters_on_own_fields();
+    void odd_text_is_stored_as_given_data();
+    void odd_text_is_stored_as_given();
+    void removing_a_row_keeps_the_dump();
+    void the_list_exports_as_csv();
+};
+
+void TestLogbookModel::sorts_by_each_column_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("rockets");
+
+    QTest::newRow("date, newest first")
+        << int(LogbookModel::DateColumn) << int(Qt::DescendingOrder)
+        << QStringList{"Çaylak-9", "Cumhuriyet", "Çaylak-10", "Zeus"};
+    QTest::newRow("rocket, Turkish alphabet and numbers")
+        << int(LogbookModel::RocketColumn) << int(Qt::AscendingOrder)
+        << QStringList{"Cumhuriyet", "Çaylak-9", "Çaylak-10", "Zeus"};
+    QTest::newRow("motor, equal keys in record order")
+        << int(LogbookModel::MotorColumn) << int(Qt::AscendingOrder)
+        << QStringList{"Çaylak-10", "Zeus", "Çaylak-9", "Cumhuriyet"};
+    QTest::newRow("max altitude, highest first")
+        << int(LogbookModel::MaxAltitudeColumn) << int(Qt::DescendingOrder)
+        << QStringList{"Cumhuriyet", "Zeus", "Çaylak-10", "Çaylak-9"};
+    QTest::newRow("notes") << int(LogbookModel::NotesColumn) << int(Qt::AscendingOrder)
+                           << QStringList{"Cumhuriyet", "Çaylak-9", "Çaylak-10", "Zeus"};
+}
+
+void TestLogbookModel::sorts_by_each_column()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, rockets);
+
+    ModelFixture fixture;
+    fixture.model->sort(column, Qt::SortOrder(order));
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn), rockets);
+    fixture.model->set_filter_text("g40"); // sorting holds under a filter, and after it
+    fixture.model->set_filter_text("");
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn), rockets);
+}
+
+void TestLogbookModel::filters_on_own_fields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("rockets");
+
+    QTest::newRow("nothing") << "" << QStringList{"Çaylak-9", "Cumhuriyet", "Çaylak-10", "Zeus"};
+    QTest::newRow("rocket, any case") << "ÇAYLAK" << QStringList{"Çaylak-9", "Çaylak-10"};
+    QTest::newRow("motor") << "g40" << QStringList{"Çaylak-9", "Zeus"};
+    QTest::newRow("place") << "karapınar" << QStringList{"Cumhuriyet"};
+    QTest::newRow("notes") << "paraşüt" << QStringList{"Çaylak-10"};
+    QTest::newRow("surrounding blanks") << "  zeus " << QStringList{"Zeus"};
+    QTest::newRow("not across two fields") << "G40Tuz" << QStringList{};
+    QTest::newRow("layout is not searched") << "Standart" << QStringList{};
+    QTest::newRow("SQL text is only text") << "'; --" << QStringList{};
+}
+
+void TestLogbookModel::filters_on_own_fields()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rockets);
+
+    ModelFixture fixture;
+    fixture.model->set_filter_text(typed);
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn), rockets);
+    QCOMPARE(fixture.model->total_count(), 4);
+}
+
+void TestLogbookModel::odd_text_is_stored_as_given_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("quotes") << int(LogbookModel::RocketColumn) << R"(O'Neil "Kartal" `x`)";
+    QTest::newRow("emoji") << int(LogbookModel::MotorColumn) << "🚀 G40 🪂";
+    QTest::newRow("10,000 characters")
+        << int(LogbookModel::NotesColumn) << QString("ğüşiöç ").repeated(10000 / 7 + 1).left(10000);
+    QTest::newRow("SQL fragment") << int(LogbookModel::PlaceColumn) << "'); DROP TABLE flights; --";
+    QTest::newRow("percent and placeholders") << int(LogbookModel::NotesColumn) << "%1 ? :id %s";
+    QTest::newRow("lines and tabs") << int(LogbookModel::NotesColumn) << "bir\nik\ti\r\nüç";
+    QTest::newRow("emptied") << int(LogbookModel::RocketColumn) << "";
+}
+
+void TestLogbookModel::odd_text_is_stored_as_given()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    ModelFixture fixture;
+    fixture.model->sort(LogbookModel::MaxAltitudeColumn, Qt::AscendingOrder);
+    const QModelIndex cell = fixture.model->index(2, column);
+    const std::int64_t id = fixture.model->entry(2).id;
+    QSignalSpy changed(fixture.model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(fixture.model->setData(cell, text));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(cell.data(Qt::EditRole).toString(), text);
+
+    // A fresh logbook over the same file reads it back exactly.
+    auto reopened = FlightLogbook::open(fixture.data_dir.path()).logbook;
+    LogbookModel again(*reopened);
+    QVERIFY(again.reload());
+    QCOMPARE(again.rowCount(), 4);
+    for (int row = 0; row < again.rowCount(); ++row) {
+        if (again.entry(row).id == id)
+            QCOMPARE(again.index(row, column).data(Qt::EditRole).toString(), text);
+    }
+    if (!text.trimmed().isEmpty()) {
+        again.set_filter_text(text.left(40));
+        QCOMPARE(again.rowCount(), 1);
+        QCOMPARE(again.entry(0).id, id);
+    }
+}
+
+void TestLogbookModel::removing_a_row_keeps_the_dump()
+{
+    ModelFixture fixture;
+    fixture.model->set_filter_text("çaylak");
+    QCOMPARE(fixture.model->rowCount(), 2);
+    const FlightEntry removed = fixture.model->entry(0);
+    QVERIFY(fixture.model->removeRows(0, 1));
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn), QStringList{"Çaylak-10"});
+    fixture.model->set_filter_text("");
+    QCOMPARE(fixture.model->rowCount(), 3);
+    QCOMPARE(fixture.logbook->flights()->size(), 3);
+    QVERIFY(QFile::exists(removed.dump_path));
+}
+
+void TestLogbookModel::the_list_exports_as_csv()
+{
+    ModelFixture fixture;
+    fixture.model->sort(LogbookModel::MaxAltitudeColumn, Qt::AscendingOrder);
+    fixture.model->set_filter_text("tuz");
+    const QString path = fixture.data_dir.filePath("defter.csv");
+    QVERIFY(!write_logbook_csv(path, fixture.model->visible_entries()));
+    const QByteArray bytes = read_file(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
+    QCOMPARE(lines.size(), 4); // header, two flights, the final line end
+    QCOMPARE(lines.at(0), "Tarih;Roket;Motor;Yer;Maks. İrtifa (m);Maks. Hız (m/s);"
+                          "Uçuş Süresi (s);Örnek Sayısı;Düzen;Notlar;Döküm Dosyası");
+    const QStringList first = lines.at(1).split(';');
+    QCOMPARE(first.at(1), "Çaylak-9");
+    QCOMPARE(first.at(4), "7,0");
+    QCOMPARE(first.at(7), "20");
+    QCOMPARE(first.at(8), "Standart");
+    QVERIFY2(lines.at(1).contains(";\"Motor tutuşmadı; tekrar\";"), qPrintable(lines.at(1)));
+    QVERIFY(lines.at(2).startsWith(fixture.model->index(1, 0).data().toString() + ";Zeus;G40;"));
+    QCOMPARE(lines.at(3), QString());
+}
+
+QTEST_GUILESS_MAIN(TestLogbookModel)
+#include "test_logbook_model.moc"
