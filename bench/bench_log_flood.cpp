@@ -37,6 +37,7 @@ public:
     {
         return {};
     }
+    bool ask_question(QWidget *, const QString &, const QString &) override { return false; }
     void show_message(QWidget *, MessageKind, const QString &, const QString &) override {}
 };
 
