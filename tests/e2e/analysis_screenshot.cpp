@@ -43,6 +43,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The program's own settings folder (named after its executable), under XDG_DATA_HOME.
+    QCoreApplication::setApplicationName(QStringLiteral("tavorin-flight-console"));
     if (argc != 5) {
         std::fprintf(stderr, "usage: analysis_screenshot <dump> analysis|compare <file> <s>\n");
         return 2;
