@@ -28,8 +28,9 @@ QTemporaryDir &dump_dir()
     return dir;
 }
 
-// The standard layout with every slot of the file holding a sample: the most the decoder and
-// the pages can be handed from one file of this size.
+// The standard layout with every slot of the file holding a sample of one long flight: up at
+// 60 m/s to 600 m, then down; the seven phases in seven stretches, as a flight has them. The
+// most samples the decoder and the pages can be handed from one file of this size.
 QString full_dump()
 {
     const QString path = dump_dir().filePath(QStringLiteral("full.bin"));
@@ -39,11 +40,15 @@ QString full_dump()
     header.record_count = 1000;
     QByteArray dump = tavorin::test::header_bytes(header);
     dump.reserve(DUMP_BYTES);
-    for (int slot = 0; dump.size() + 4 <= DUMP_BYTES; ++slot) {
-        const int climb = slot % 60000;
-        dump += tavorin::test::slot_bytes({static_cast<std::uint16_t>(climb),
-                                           static_cast<std::int8_t>(slot % 100),
-                                           static_cast<std::uint8_t>(1 + slot % 7)});
+    const int slot_count = static_cast<int>((DUMP_BYTES - dump.size()) / 4);
+    for (int slot = 0; slot < slot_count; ++slot) {
+        const double flight_part = static_cast<double>(slot) / slot_count; // 0 to 1
+        const double alt_cm =
+            60000.0 * (flight_part < 0.3 ? flight_part / 0.3 : (1.0 - flight_part) / 0.7);
+        const int velocity_ms = flight_part < 0.3 ? 60 : -9;
+        const auto phase = static_cast<std::uint8_t>(1 + static_cast<int>(flight_part * 7));
+        dump += tavorin::test::slot_bytes(
+            {static_cast<std::uint16_t>(alt_cm), static_cast<std::int8_t>(velocity_ms), phase});
     }
     dump.resize(DUMP_BYTES, '\xff');
     QFile file(path);
@@ -64,27 +69,40 @@ QString mostly_erased_dump()
     return path;
 }
 
+// Each load goes into a new window, so that its peak stands above an idle window, not above
+// the previous flight.
 void load(benchmark::State &state, const QString &path)
 {
-    tavorin::MainWindow window(tavorin::MainWindowSeams{std::make_unique<NoPorts>(), nullptr});
-    window.resize(1400, 900);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        state.SkipWithError("the window was not shown");
-    QCoreApplication::processEvents();
-    const qint64 idle = tavorin::bench::resident_bytes();
     double peak_above_idle_mib = 0;
+    std::string message;
     for (auto _ : state) {
-        tavorin::bench::reset_peak();
-        window.process_file(path);
-        window.repaint(); // painted, not only laid out
+        state.PauseTiming();
+        auto window = std::make_unique<tavorin::MainWindow>(
+            tavorin::MainWindowSeams{std::make_unique<NoPorts>(), nullptr});
+        window->resize(1400, 900);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            state.SkipWithError("the window was not shown");
         QCoreApplication::processEvents();
+        const qint64 idle = tavorin::bench::resident_bytes();
+        tavorin::bench::reset_peak();
+        state.ResumeTiming();
+
+        window->process_file(path);
+        window->repaint(); // painted, not only laid out
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
         peak_above_idle_mib = std::max(
             peak_above_idle_mib, static_cast<double>(tavorin::bench::peak_resident_bytes() - idle) /
                                      tavorin::bench::MIB);
+        message = window->status_bar->currentMessage().toStdString();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.counters["peak_above_idle_MiB"] = peak_above_idle_mib;
-    state.SetLabel(window.status_bar->currentMessage().toStdString());
+    state.SetLabel(message);
 }
 
 void BM_Load16MiBFullDump(benchmark::State &state)

@@ -38,10 +38,11 @@ QString full_logbook_dir()
                                      ConnectionMode::ReadWrite);
         EEPROMParser parser(1);
         const QByteArray dump = test::numbered_dump(1, 200);
-        const auto [header, records] = parser.parse_eeprom_data(dump, 200);
+        parser.parse_eeprom_data(dump, 200);
+        const Flight flight = *parser.flight();
         WriteTransaction transaction(connection);
         for (int number = 0; number < LOGBOOK_FLIGHTS; ++number) {
-            FlightEntry entry = summarise_flight(dump, *header, records);
+            FlightEntry entry = summarise_flight(dump, flight);
             entry.dump_sha256 = dump_sha256(dump + QByteArray::number(number));
             entry.dump_path = QStringLiteral("/veri/eeprom_dump_%1.bin").arg(number);
             entry.recorded_at_ms = 1700000000000LL + std::int64_t(number) * 86400000 % 999999937;
@@ -152,8 +153,8 @@ void BM_RecordFlight(benchmark::State &state)
     QTemporaryDir elsewhere;
     LogbookOpening opening = FlightLogbook::open(folder.path());
     EEPROMParser parser(1);
-    const QByteArray base = test::numbered_dump(1, 200);
-    const auto [header, records] = parser.parse_eeprom_data(base, 200);
+    parser.parse_eeprom_data(test::numbered_dump(1, 200), 200);
+    const Flight flight = *parser.flight();
     int number = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,7 +164,7 @@ void BM_RecordFlight(benchmark::State &state)
                            : folder.filePath(QStringLiteral("eeprom_dump_%1.bin").arg(number));
         test::write_file(path, dump);
         state.ResumeTiming();
-        const RecordOutcome outcome = opening.logbook->record_flight(path, dump, *header, records);
+        const RecordOutcome outcome = opening.logbook->record_flight(path, dump, flight);
         if (!outcome.added)
             state.SkipWithError(qPrintable(outcome.error));
     }

@@ -7,12 +7,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     qt6-translations-l10n
     nlohmann-json3-dev libfmt-dev libbenchmark-dev
     avrdude
     g++-mingw-w64-x86-64-posix
-    wine wine64 flex bison tcl patch xz-utils qt6-translations-l10n
     fonts-dejavu-core fonts-noto-color-emoji
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin

@@ -13,6 +13,8 @@ using ConsoleSink = std::function<void(std::string_view utf8_line)>;
 void console_print(std::string_view utf8_line);
 
 // Replaces the sink and returns the previous one; an empty sink restores standard output.
+// A global, not an object handed around: the decoder, the report writer and the tool locator
+// print from deep inside operations whose signatures are fixed and carry no sink.
 ConsoleSink set_console_sink(ConsoleSink sink);
 
 } // namespace tavorin

@@ -8,7 +8,8 @@
 namespace tavorin::csv {
 namespace {
 
-constexpr size_t MAX_NUMBER_CHARS = 64;
+// Long enough for any double written in fixed notation with nine decimals.
+constexpr size_t MAX_NUMBER_CHARS = 512;
 
 bool is_continuation(unsigned char byte)
 {

@@ -26,28 +26,18 @@ std::uint32_t leading_u32(QByteArrayView dump)
 
 } // namespace
 
-DumpShape dump_shape(QByteArrayView dump)
+DumpLayout dump_layout(QByteArrayView dump)
 {
-    if (dump.size() < 4)
-        return {DumpLayout::Standard, true};
+    if (dump.size() < 4 || leading_u32(dump) != EEPROMParser::FORMAT_MAGIC)
+        return DumpLayout::Standard;
     const qsizetype record_bytes = std::max<qsizetype>(0, dump.size() - EEPROMParser::HEADER_SIZE);
-    const qsizetype whole_slots = record_bytes / EEPROMParser::RECORD_SIZE;
+    const qsizetype probed = std::min(PROBED_SLOTS, record_bytes / EEPROMParser::RECORD_SIZE);
     const char *first_slot = dump.data() + EEPROMParser::HEADER_SIZE;
-
-    if (leading_u32(dump) == EEPROMParser::FORMAT_MAGIC) {
-        const qsizetype probed = std::min(PROBED_SLOTS, whole_slots);
-        bool sampled = false;
-        for (qsizetype slot = 0; slot < probed && !sampled; ++slot)
-            sampled = !slot_erased(first_slot + slot * EEPROMParser::RECORD_SIZE);
-        if (!sampled)
-            return {DumpLayout::ArduinoSummary, true};
+    for (qsizetype slot = 0; slot < probed; ++slot) {
+        if (!slot_erased(first_slot + slot * EEPROMParser::RECORD_SIZE))
+            return DumpLayout::Standard;
     }
-    if (whole_slots == 0)
-        return {DumpLayout::Standard, true};
-    const EEPROMParser parser(0);
-    const int found = parser._find_actual_record_count(dump.sliced(EEPROMParser::HEADER_SIZE),
-                                                       EEPROMParser::RECORD_SIZE);
-    return {DumpLayout::Standard, found == 0};
+    return DumpLayout::ArduinoSummary;
 }
 
 } // namespace tavorin

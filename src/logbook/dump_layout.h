@@ -6,13 +6,7 @@
 
 namespace tavorin {
 
-// What the decoder makes of a dump's bytes, told from the bytes alone: its layout, and whether
-// its samples are synthesised rather than read (a summary, or a header without any sample).
-struct DumpShape {
-    DumpLayout layout = DumpLayout::Standard;
-    bool records_synthesized = false;
-};
-
-DumpShape dump_shape(QByteArrayView dump);
+// The layout the decoder reads a dump's bytes in.
+DumpLayout dump_layout(QByteArrayView dump);
 
 } // namespace tavorin

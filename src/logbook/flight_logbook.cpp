@@ -198,12 +198,11 @@ std::optional<QString> FlightLogbook::refuse_write() const
 }
 
 RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByteArray &dump,
-                                           const FlightHeader &header,
-                                           const QList<FlightRecord> &records)
+                                           const Flight &flight)
 {
     if (const auto refusal = refuse_write())
         return {std::nullopt, false, *refusal};
-    FlightEntry entry = summarise_flight(dump, header, records);
+    FlightEntry entry = summarise_flight(dump, flight);
 
     QString error;
     const std::optional<DumpRow> existing = find_dump_row(*connection_, entry.dump_sha256, &error);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "flight/flight_header.h"
-#include "flight/flight_record.h"
+#include "flight/flight.h"
 #include "logbook/dump_archive.h"
 #include "logbook/flight_entry.h"
 
@@ -55,7 +54,7 @@ public:
 
     // Records a decoded dump read from `dump_path`; the same dump again is the same flight.
     RecordOutcome record_flight(const QString &dump_path, const QByteArray &dump,
-                                const FlightHeader &header, const QList<FlightRecord> &records);
+                                const Flight &flight);
 
     // Every flight, in row order (the list sorts); none (with `error` set) on failure.
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);

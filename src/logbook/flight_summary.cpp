@@ -14,15 +14,14 @@ QString dump_sha256(const QByteArray &dump)
     return QString::fromLatin1(QCryptographicHash::hash(dump, QCryptographicHash::Sha256).toHex());
 }
 
-FlightEntry summarise_flight(const QByteArray &dump, const FlightHeader &header,
-                             const QList<FlightRecord> &records)
+FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight)
 {
+    const QList<FlightRecord> &records = flight.records;
     FlightEntry entry;
     entry.dump_sha256 = dump_sha256(dump);
-    const DumpShape shape = dump_shape(dump);
-    entry.layout = shape.layout;
-    entry.records_synthesized = shape.records_synthesized;
-    entry.header = header;
+    entry.layout = dump_layout(dump);
+    entry.records_synthesized = flight.records_synthesized;
+    entry.header = flight.header;
     entry.sample_count = static_cast<int>(std::min<qsizetype>(records.size(), INT_MAX));
     if (!records.isEmpty()) {
         const auto highest = std::max_element(

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "flight/flight_header.h"
-#include "flight/flight_record.h"
+#include "flight/flight.h"
 #include "logbook/flight_entry.h"
 
 #include <QByteArray>
@@ -15,7 +14,6 @@ QString dump_sha256(const QByteArray &dump);
 
 // The logbook's view of a decoded dump: hash, layout, header values and record figures; path,
 // time and own fields are left for the caller.
-FlightEntry summarise_flight(const QByteArray &dump, const FlightHeader &header,
-                             const QList<FlightRecord> &records);
+FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight);
 
 } // namespace tavorin

@@ -235,30 +235,38 @@ void LogbookModel::sort(int column, Qt::SortOrder order)
 
 void LogbookModel::order_entries()
 {
-    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    const auto compare = [&](const FlightEntry &a, const FlightEntry &b) {
+    // Texts sort in Turkish alphabetical order, numbers inside them by value. One sort key per
+    // flight is made up front: comparing keys is far cheaper than collating text each time.
+    const bool text_column = sort_column_ == LayoutColumn || is_own_column(sort_column_);
+    QList<QCollatorSortKey> text_keys;
+    if (text_column) {
+        QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        text_keys.reserve(entries_.size());
+        for (const FlightEntry &flight : std::as_const(entries_))
+            text_keys.append(collator.sortKey(sort_column_ == LayoutColumn
+                                                  ? layout_text(flight)
+                                                  : own_field_text(flight.own, sort_column_)));
+    }
+    const auto compare = [&](int left, int right) {
+        const FlightEntry &a = entries_.at(left);
+        const FlightEntry &b = entries_.at(right);
         switch (sort_column_) {
         case DateColumn: return three_way(a.recorded_at_ms, b.recorded_at_ms);
         case MaxAltitudeColumn: return three_way(a.max_altitude_m, b.max_altitude_m);
         case FlightTimeColumn: return three_way(a.flight_time_s, b.flight_time_s);
         case SamplesColumn: return three_way(a.sample_count, b.sample_count);
-        case LayoutColumn: return collator.compare(layout_text(a), layout_text(b));
-        default:
-            return collator.compare(own_field_text(a.own, sort_column_),
-                                    own_field_text(b.own, sort_column_));
+        default: return text_keys.at(left).compare(text_keys.at(right));
         }
     };
     sorted_.resize(entries_.size());
     std::iota(sorted_.begin(), sorted_.end(), 0);
     const bool descending = sort_order_ == Qt::DescendingOrder;
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int left, int right) {
-        const FlightEntry &a = entries_.at(left);
-        const FlightEntry &b = entries_.at(right);
-        int order = compare(a, b);
-        if (order == 0)
-            order = three_way(a.id, b.id); // equal keys keep one order, newest row last
+        int order = compare(left, right);
+        if (order == 0) // equal keys keep one order, newest row last
+            order = three_way(entries_.at(left).id, entries_.at(right).id);
         return descending ? order > 0 : order < 0;
     });
 }

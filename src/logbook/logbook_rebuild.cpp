@@ -41,9 +41,10 @@ std::pair<int, std::optional<QString>> FlightLogbook::rebuild_from_dumps(double 
         const QByteArray dump = file.readAll();
         EEPROMParser parser;
         const auto [header, records] = parser.parse_eeprom_data(dump, frequency_hz);
-        if (!header || records.isEmpty())
+        const std::optional<Flight> flight = parser.flight();
+        if (!header || records.isEmpty() || !flight)
             continue; // the window would not show it either
-        FlightEntry entry = summarise_flight(dump, *header, records);
+        FlightEntry entry = summarise_flight(dump, *flight);
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();
         const StoredRow stored = upsert_flight_row(*connection_, entry);

@@ -39,7 +39,10 @@ std::optional<QString> owning_group_name(const QString &path)
 std::optional<QString> port_permission_hint(const QString &tool_line, const QString &port)
 {
 #ifdef Q_OS_LINUX
-    if (!tool_line.contains(QStringLiteral("Permission denied")))
+    // Only a refusal to open the port itself: avrdude names the port or its ser_open() there
+    // (a dump file it may not write also ends in "Permission denied").
+    if (!tool_line.contains(QStringLiteral("Permission denied")) ||
+        !(tool_line.contains(port) || tool_line.contains(QStringLiteral("ser_open"))))
         return std::nullopt;
     const std::optional<QString> group = owning_group_name(port);
     // Joining root's group is no advice; the usual owner of serial ports is dialout.

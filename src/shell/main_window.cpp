@@ -5,13 +5,18 @@
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
+#include "flight/sample_rate_check.h"
+#include "logbook/flight_logbook.h"
+#include "logbook/logbook_model.h"
 #include "session/console_tap.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "shell/app_constants.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
+#include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
+#include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
 
@@ -40,7 +45,7 @@
 namespace tavorin {
 namespace {
 
-const QString LOGO_PATH = QStringLiteral("logo.png");
+const QString LOGO_FILE_NAME = QStringLiteral("logo.png");
 
 const QString DOT_DISCONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #ef4444;");
 const QString DOT_CONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #10b981;");
@@ -52,7 +57,7 @@ const QString READ_BUTTON_DISABLED_STYLE =
 // The logo resolves against the resource folder, which needs the application object.
 QString logo_path()
 {
-    return resource_path(LOGO_PATH);
+    return resource_path(LOGO_FILE_NAME);
 }
 
 SettingsMap make_default_config(const QString &data_dir)
@@ -109,6 +114,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
+    setup_logbook();
     setup_timers();
     refresh_ports_smart();
 }
@@ -117,6 +123,9 @@ MainWindow::~MainWindow()
 {
     // A window destroyed without a close event still never leaves a running read behind.
     stop_worker();
+    // The list and its page go before the logbook they show.
+    delete logbook_page;
+    delete logbook_model;
 }
 
 void MainWindow::load_config()
@@ -138,7 +147,6 @@ void MainWindow::save_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setMinimumSize(1200, 750);
     setStyleSheet(MODERN_STYLESHEET);
     // Resolved and read once; a missing file leaves both icon and banner picture out.
     const QString logo_file = logo_path();
@@ -188,6 +196,8 @@ void MainWindow::setup_ui()
 
     set_disconnected_state();
     update_tool_status();
+    // Minimum and first size: 1200 × 750, or more where the layout needs it.
+    new WindowSizeFloor(this, QSize(1200, 750));
 }
 
 QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
@@ -230,6 +240,7 @@ QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
     layout->addStretch();
 
     auto *indicator = new QWidget(banner);
+    indicator->setObjectName(QStringLiteral("connectionIndicator"));
     auto *indicator_layout = new QVBoxLayout(indicator);
     indicator_layout->setSpacing(4);
     conn_dot = new QLabel(QStringLiteral("●"), indicator);
@@ -306,13 +317,20 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        show_flight(*dump.bytes, path);
+        const std::optional<Flight> shown = show_flight(*dump.bytes, path);
+        const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
+        if (const auto check = shown ? check_sample_rate(*shown, frequency_hz) : std::nullopt;
+            check && check->mismatch)
+            append_log(sample_rate_warning(*check));
+        // Recorded once shown: the logbook never stands between the user and the flight.
+        if (shown)
+            record_in_logbook(path, *dump.bytes);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
 }
 
-void MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
+std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
 {
     const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
     // The decoder says why a dump does not decode on the console only; its last line there
@@ -329,10 +347,11 @@ void MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
         append_log(QStringLiteral(">>> UYARI: Veri çözülemedi."));
         if (!decoder_lines.isEmpty())
             append_log(decoder_lines.last());
-        return;
+        return std::nullopt;
     }
 
-    flight_table->load_flight_data(*header, records,
+    const Flight flight{*header, records, eeprom_parser.records_synthesized};
+    flight_table->load_flight_data(flight,
                                    QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 
     QList<double> times;
@@ -350,11 +369,14 @@ void MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
         phases.append(record.phase);
     }
     graph_widget->set_data(times, altitudes, velocities, phases);
-    show_flight_analysis({*header, records, eeprom_parser.records_synthesized}, source_path,
-                         frequency_hz);
+    show_flight_analysis(flight, source_path, frequency_hz);
 
-    status_bar->showMessage(format_text("Yüklendi: {} veri noktası", records.size()));
+    status_bar->showMessage(
+        flight.records_synthesized
+            ? format_text("Yüklendi: {} veri noktası (özetten üretildi, ölçülmedi)", records.size())
+            : format_text("Yüklendi: {} veri noktası", records.size()));
     tab_widget->setCurrentIndex(1);
+    return flight;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

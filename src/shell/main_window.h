@@ -26,6 +26,9 @@ class AvrdudeDumpThread;
 class FlightAnalysisPage;
 class FlightCsvExport;
 class FlightDataTable;
+class FlightLogbook;
+class LogbookModel;
+class LogbookPage;
 struct Flight;
 class HardwareManager;
 class ReadSession;
@@ -99,6 +102,10 @@ public:
     QTimer *port_timer = nullptr;
     QPointer<AvrdudeDumpThread> worker;
     ReadSession *read_session = nullptr;
+    // The logbook (none when it could not be opened), its list and its page.
+    std::unique_ptr<FlightLogbook> logbook;
+    LogbookModel *logbook_model = nullptr;
+    LogbookPage *logbook_page = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -110,7 +117,11 @@ private:
     QWidget *build_log_card();
     void append_log(const QString &text);
     void append_log_lines(const QStringList &lines);
-    void show_flight(const QByteArray &dump, const QString &source_path);
+    // Decodes and shows a dump; the flight shown, none when it does not decode.
+    std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
+    void setup_logbook();
+    void record_in_logbook(const QString &dump_path, const QByteArray &dump);
+    void export_logbook(const QString &path);
     void add_analysis_page();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
                               double frequency_hz);

@@ -18,15 +18,20 @@ namespace {
 
 // A card of the right column: a frame named "card" with a vertical layout. A negative spacing
 // keeps Qt's default.
-QVBoxLayout *make_card(QFrame *&card, int margins, int spacing)
+struct Card {
+    QFrame *frame;
+    QVBoxLayout *layout;
+};
+
+Card make_card(int margins, int spacing)
 {
-    card = new QFrame();
-    card->setObjectName(QStringLiteral("card"));
-    auto *layout = new QVBoxLayout(card);
+    auto *frame = new QFrame();
+    frame->setObjectName(QStringLiteral("card"));
+    auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(margins, margins, margins, margins);
     if (spacing >= 0)
         layout->setSpacing(spacing);
-    return layout;
+    return {frame, layout};
 }
 
 QLabel *make_card_title(const QString &text, QWidget *card)
@@ -40,8 +45,7 @@ QLabel *make_card_title(const QString &text, QWidget *card)
 
 QWidget *MainWindow::build_connection_card()
 {
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 25, 15);
+    const auto [card, layout] = make_card(25, 15);
 
     layout->addWidget(make_card_title(QStringLiteral("Bağlantı Ayarları"), card));
     auto *caption = new QLabel(QStringLiteral("Cihaz Portu (COM)"), card);
@@ -62,8 +66,7 @@ QWidget *MainWindow::build_connection_card()
 
 QWidget *MainWindow::build_actions_card()
 {
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 25, 20);
+    const auto [card, layout] = make_card(25, 20);
 
     layout->addWidget(make_card_title(QStringLiteral("Veri Operasyonları"), card));
 
@@ -94,8 +97,7 @@ QWidget *MainWindow::build_actions_card()
 
 QWidget *MainWindow::build_log_card()
 {
-    QFrame *card = nullptr;
-    QVBoxLayout *layout = make_card(card, 20, -1);
+    const auto [card, layout] = make_card(20, -1);
 
     auto *caption = new QLabel(QStringLiteral("SİSTEM GÜNLÜĞÜ"), card);
     caption->setStyleSheet(

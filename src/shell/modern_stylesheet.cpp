@@ -9,7 +9,7 @@ QWidget {
     font-family: 'Segoe UI', 'Roboto', sans-serif;
     font-size: 15px;
 }
-QLabel {
+QLabel, QWidget#connectionIndicator {
     background-color: transparent;
 }
 QFrame#card {

@@ -12,7 +12,7 @@ bool starts_with(const QString &line, const char *prefix)
     return line.startsWith(QString::fromUtf8(prefix));
 }
 
-// The decoder names its layout and says when it makes up records; these are its words.
+// The decoder names its layout in its console lines; these are its words.
 void read_diagnostics(DecodedFlight &flight)
 {
     for (const QString &line : std::as_const(flight.diagnostics)) {
@@ -22,9 +22,6 @@ void read_diagnostics(DecodedFlight &flight)
             flight.layout = DumpLayout::Summary;
         else if (starts_with(line, "Standard format"))
             flight.layout = DumpLayout::Standard;
-        else if (line.contains(QStringLiteral("minimal data üretiliyor")) ||
-                 starts_with(line, "Arduino uçuş profili oluşturuldu"))
-            flight.synthesized = true;
     }
 }
 
@@ -41,6 +38,7 @@ DecodedFlight decode_flight(const QByteArray &dump, double rate_hz)
     flight.parser.parse_eeprom_data(dump, rate_hz);
     set_console_sink(previous);
     read_diagnostics(flight);
+    flight.synthesized = flight.parser.records_synthesized;
     return flight;
 }
 

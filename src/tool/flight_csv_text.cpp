@@ -6,8 +6,7 @@ namespace tavorin::tool {
 
 QByteArray flight_csv_text(const DecodedFlight &flight, const QString &source_name)
 {
-    const Flight whole{*flight.parser.header, flight.parser.records, flight.synthesized};
-    return flight_csv_bytes(whole, source_name, flight.rate_hz);
+    return flight_csv_bytes(*flight.parser.flight(), source_name, flight.rate_hz);
 }
 
 } // namespace tavorin::tool

@@ -1,6 +1,7 @@
 #include "tool/flight_info.h"
 
 #include "common/text_format.h"
+#include "flight/flight_analysis.h"
 #include "flight/flight_phases.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace tavorin::tool {
 namespace {
@@ -50,6 +52,51 @@ QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
 std::string utf8(const QString &text)
 {
     return text.toStdString();
+}
+
+const char *event_key(FlightEventKind kind)
+{
+    switch (kind) {
+    case FlightEventKind::LiftOff: return "lift_off";
+    case FlightEventKind::Burnout: return "burnout";
+    case FlightEventKind::Apogee: return "apogee";
+    case FlightEventKind::Drogue: return "drogue";
+    case FlightEventKind::Main: return "main";
+    case FlightEventKind::Landing: break;
+    }
+    return "landing";
+}
+
+// The figures with their JSON keys and Turkish captions, in a fixed order.
+struct FigureRow {
+    const char *key;
+    const char *caption;
+    const char *unit;
+    std::optional<double> value;
+};
+
+QList<FigureRow> figure_rows(const FlightFigures &figures)
+{
+    return {
+        {"apogee_m", "Apogee", "m", figures.apogee_m},
+        {"apogee_ft", "Apogee", "ft", figures.apogee_ft},
+        {"time_to_apogee_s", "Kalkıştan apogee'ye", "s", figures.time_to_apogee_s},
+        {"boost_time_s", "Motorlu uçuş süresi", "s", figures.boost_time_s},
+        {"max_ascent_velocity_m_s", "En büyük yükselme hızı", "m/s",
+         figures.max_ascent_velocity_ms},
+        {"max_descent_speed_m_s", "En büyük iniş hızı", "m/s", figures.max_descent_speed_ms},
+        {"drogue_descent_rate_m_s", "Drogue altında ortalama iniş", "m/s",
+         figures.drogue_descent_rate_ms},
+        {"main_descent_rate_m_s", "Ana paraşüt altında ortalama iniş", "m/s",
+         figures.main_descent_rate_ms},
+        {"landing_speed_m_s", "Yere iniş hızı", "m/s", figures.landing_speed_ms},
+        {"flight_time_s", "Uçuş süresi (kalkıştan inişe)", "s", figures.flight_time_s},
+    };
+}
+
+Json optional_number(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
 }
 
 class Lines {
@@ -103,6 +150,25 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
     for (const auto &[phase, count] : phase_counts(records))
         lines.add("{} ({}): {} kayıt", FlightPhases::get_phase_name(phase), phase, count);
     lines.add("");
+    const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
+    lines.add("ANALİZ:");
+    for (const FlightEvent &event : analysis.events())
+        lines.add("{}: {:.3f} s, {:.2f} m", flight_event_label(event.kind), event.time_s,
+                  event.altitude_m);
+    for (const FigureRow &row : figure_rows(analysis.figures)) {
+        if (row.value)
+            lines.add("{}: {:.2f} {}", row.caption, *row.value, row.unit);
+        else
+            lines.add("{}: -", row.caption);
+    }
+    if (const std::optional<SampleRateCheck> &check = analysis.figures.sample_rate) {
+        if (check->mismatch)
+            lines.add("Örnekleme hızı: başlıktaki süreye uymuyor (uyan hız {:g} Hz)",
+                      check->fitting_rate_hz);
+        else
+            lines.add("Örnekleme hızı: başlıktaki süreye uyuyor");
+    }
+    lines.add("");
     const auto [valid, messages] = parser.validate_data();
     lines.add("DOĞRULAMA: {}", valid ? "geçerli" : "uyarılar var");
     for (const QString &message : messages)
@@ -152,6 +218,29 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
                           {"sample_count", count}});
     }
     info["phases"] = std::move(phases);
+
+    const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
+    Json &analysed = info["analysis"];
+    Json events = Json::array();
+    for (const FlightEvent &event : analysis.events()) {
+        events.push_back({{"event", event_key(event.kind)},
+                          {"time_s", event.time_s},
+                          {"altitude_m", event.altitude_m}});
+    }
+    analysed["events"] = std::move(events);
+    Json &figures = analysed["figures"];
+    for (const FigureRow &row : figure_rows(analysis.figures))
+        figures[row.key] = optional_number(row.value);
+    Json &rate_check = analysed["sample_rate_check"];
+    if (const std::optional<SampleRateCheck> &check = analysis.figures.sample_rate) {
+        rate_check = {{"header_duration_s", check->header_duration_s},
+                      {"samples_span_s", check->samples_span_s},
+                      {"configured_rate_hz", check->configured_rate_hz},
+                      {"fitting_rate_hz", check->fitting_rate_hz},
+                      {"mismatch", check->mismatch}};
+    } else {
+        rate_check = nullptr;
+    }
 
     const auto [valid, messages] = parser.validate_data();
     info["valid"] = valid;

@@ -1,6 +1,7 @@
 #include "tool/tool_run.h"
 
 #include "common/hex_dump.h"
+#include "flight/flight_report.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
 #include "tool/device_read.h"
@@ -20,7 +21,7 @@ namespace {
 
 const QString STANDARD_STREAM = QStringLiteral("-");
 
-// The panel's report, written by the decoder's own export into a scratch file and read back,
+// The panel's report, written by the report's own export into a scratch file and read back,
 // so the bytes are the export's whatever they hold.
 Outcome report_bytes(const DecodedFlight &flight)
 {
@@ -28,7 +29,7 @@ Outcome report_bytes(const DecodedFlight &flight)
     if (!scratch.isValid())
         return QStringLiteral("Geçici klasör oluşturulamadı: ") + scratch.errorString();
     const QString path = scratch.filePath(QStringLiteral("rapor.txt"));
-    if (!flight.parser.export_to_text(path))
+    if (!export_flight_report(*flight.parser.flight(), path))
         return QStringLiteral("Rapor yazılamadı");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -161,12 +161,22 @@ void FlightDataTable::load_flight_data(const FlightHeader &header,
     load(header, records, LoadTime(loaded_at));
 }
 
+void FlightDataTable::load_flight_data(const Flight &flight,
+                                       const std::optional<QString> &loaded_at)
+{
+    std::optional<LoadTime> load_time;
+    if (loaded_at)
+        load_time = *loaded_at;
+    load(flight.header, flight.records, std::move(load_time), flight.records_synthesized);
+}
+
 void FlightDataTable::load(const FlightHeader &header, const QList<FlightRecord> &records,
-                           std::optional<LoadTime> loaded_at)
+                           std::optional<LoadTime> loaded_at, bool records_synthesized)
 {
     header_ = header;
     records_ = records;
     loaded_at_ = std::move(loaded_at);
+    records_synthesized_ = records_synthesized;
 
     update_header_display();
     update_status_display();
@@ -208,7 +218,10 @@ void FlightDataTable::update_status_display()
 
 void FlightDataTable::update_format_display()
 {
-    format_info_label->hide();
+    const bool synthesized = records_synthesized_ && !records_.isEmpty();
+    format_info_label->setText(synthesized ? QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE)
+                                           : QString());
+    format_info_label->setVisible(synthesized);
 }
 
 std::unique_ptr<QMenu> FlightDataTable::build_records_menu()
@@ -275,7 +288,7 @@ void FlightDataTable::export_to_txt()
     }
 
     // The flight as it is now: a read finishing while the dialog is open may load another.
-    const Flight flight{*header_, records_};
+    const Flight flight{*header_, records_, records_synthesized_};
     const QString proposed_name =
         format_text("ucus_verisi_{}.txt",
                     QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
@@ -306,6 +319,7 @@ void FlightDataTable::export_to_txt()
 void FlightDataTable::clear()
 {
     header_.reset();
+    records_synthesized_ = false;
     records_.clear();
     loaded_at_.reset();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/flight.h"
 #include "flight/flight_header.h"
 #include "flight/flight_record.h"
 #include "views/save_location.h"
@@ -37,6 +38,9 @@ public:
                           const std::optional<QString> &loaded_at = std::nullopt);
     void load_flight_data(const FlightHeader &header, const QList<FlightRecord> &records,
                           const QDateTime &loaded_at);
+    // A flight that may have been synthesised: format_info_label then says so.
+    void load_flight_data(const Flight &flight,
+                          const std::optional<QString> &loaded_at = std::nullopt);
 
     // The five updates of a load, in the order a load runs them.
     void update_header_display();
@@ -57,6 +61,7 @@ public:
     const std::optional<FlightHeader> &header() const { return header_; }
     const QList<FlightRecord> &records() const { return records_; }
     const std::optional<LoadTime> &loaded_at() const { return loaded_at_; }
+    bool records_synthesized() const { return records_synthesized_; }
 
     // Parts, created by setup_ui and owned by the panel.
     QMap<QString, QLabel *> header_labels; // baseline_pressure, max_altitude, duration,
@@ -77,7 +82,7 @@ private:
     void setup_ui();
     QWidget *create_info_panel();
     void load(const FlightHeader &header, const QList<FlightRecord> &records,
-              std::optional<LoadTime> loaded_at);
+              std::optional<LoadTime> loaded_at, bool records_synthesized = false);
     QString load_time_text() const;
 
     std::optional<FlightHeader> header_;
@@ -85,6 +90,7 @@ private:
     FlightRecordsModel *records_model_ = nullptr;
     SaveLocation report_location_;
     std::optional<LoadTime> loaded_at_;
+    bool records_synthesized_ = false;
 };
 
 } // namespace tavorin

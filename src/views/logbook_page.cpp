@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -47,6 +48,11 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, Use
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setAlternatingRowColors(true);
+    // The dark theme sets no alternate row colour; the style's light default would leave the
+    // theme's light text unreadable on every second row (the sample table's colour).
+    QPalette table_palette = table->palette();
+    table_palette.setColor(QPalette::AlternateBase, QColor(0x1f, 0x29, 0x37));
+    table->setPalette(table_palette);
     table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);

@@ -6,8 +6,10 @@ class QWidget;
 
 namespace tavorin {
 
-// The modal questions and messages the program puts to its user. The program reaches them
-// through user_dialogs(); tests install their own answers with set_user_dialogs().
+// The modal questions and messages the program puts to its user. The main window takes its
+// dialogs through its constructor (MainWindowSeams); the panel's and the graph's export
+// buttons, deep inside widgets the window builds, still reach them through user_dialogs(), so
+// that global stays, and tests install their own answers there with set_user_dialogs().
 class UserDialogs {
 public:
     enum class MessageKind { Information, Warning, Critical };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/broken_settings.h"
+#include "support/settings_map_to_string.h"
 
 using tavorin::SettingsMap;
 

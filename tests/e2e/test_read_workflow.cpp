@@ -12,6 +12,7 @@
 
 #include "../shell/window_fixture.h"
 #include "device/avrdude_dump_thread.h"
+#include "logbook/logbook_model.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
@@ -94,8 +95,10 @@ private slots:
         QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
         // avrdude's own lines come between the opening lines and the outcome.
         QVERIFY(lines.mid(3).join('\n').contains(QStringLiteral("avrdude")));
-        QCOMPARE(lines.at(lines.size() - 2), QString());
-        QCOMPARE(lines.last(), ">>> İŞLEM BAŞARILI: " + native_dump);
+        QCOMPARE(lines.at(lines.size() - 3), QString());
+        QCOMPARE(lines.at(lines.size() - 2), ">>> İŞLEM BAŞARILI: " + native_dump);
+        // The emulated altimeter's 58 samples do not fill its header's 29 s at 200 Hz.
+        QVERIFY(lines.last().startsWith(QStringLiteral(">>> UYARI: Başlıktaki uçuş süresi")));
 
         QFile file(dump);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -108,6 +111,13 @@ private slots:
         QVERIFY(window.btn_load->isEnabled());
         QVERIFY(window.progress->isHidden());
         QVERIFY(fixture.dialogs.messages.isEmpty());
+
+        // The read is in the logbook, its dump left where the read wrote it.
+        QVERIFY(window.logbook_model);
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        QCOMPARE(window.logbook_model->entry(0).dump_path, QFileInfo(dump).absoluteFilePath());
+        QCOMPARE(window.logbook_model->entry(0).sample_count, 58);
+        QVERIFY(!QFileInfo::exists(QDir(fixture.data_dir()).filePath("flights")));
 
         const QByteArray config = fixture.read_config();
         QVERIFY(config.contains("\"com_port\": \"" + emulator.pty_path().toUtf8() + "\""));

@@ -6,18 +6,19 @@
 //   TAVORIN_E2E_IMAGE  the EEPROM image the emulator serves
 #include <QtTest>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "../shell/window_fixture.h"
 #include "flight/eeprom_parser.h"
 #include "shell/main_window.h"
-#include "shell/serial_port_source.h"
+#include "shell/system_serial_ports.h"
 #include "views/flight_data_table.h"
 
 using tavorin::MainWindow;
@@ -55,8 +56,9 @@ private slots:
 
         WindowFixture fixture;
         // The system's own port list: the registry's SERIALCOMM key, as on Windows.
-        tavorin::set_serial_port_source({});
-        MainWindow &window = fixture.open();
+        fixture.window = std::make_unique<MainWindow>(tavorin::MainWindowSeams{
+            std::make_unique<tavorin::SystemSerialPorts>(), &fixture.dialogs});
+        MainWindow &window = *fixture.window;
         QCOMPARE(window.backend_lbl->text(), QStringLiteral("Sürücü: avrdude.exe (Hazır)"));
         const int port_index = window.com_combo->findText(port);
         QVERIFY2(port_index >= 0, qPrintable(QStringLiteral("%1 not among the ports").arg(port)));
@@ -76,7 +78,7 @@ private slots:
         QCOMPARE(window.status_bar->currentMessage(),
                  QStringLiteral("Yüklendi: %1 veri noktası").arg(records.size()));
         QCOMPARE(window.tab_widget->currentIndex(), 1);
-        QCOMPARE(window.flight_table->records_table->rowCount(), records.size());
+        QCOMPARE(window.flight_table->records_table->model()->rowCount(), records.size());
         QVERIFY(fixture.dialogs.messages.isEmpty());
     }
 };

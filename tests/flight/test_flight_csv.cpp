@@ -123,6 +123,9 @@ private slots:
                       {{1e6, 2147483647, -2147483647 - 1, 0}},
                       false}
             << 1.0;
+        // Found by fuzzing: a huge time is written in full (over 200 digits) and read back.
+        QTest::newRow("huge time")
+            << Flight{{}, {{0.005, 123455, 120, 2}, {5e215, 3550, 120, 2}}, false} << 200.0;
     }
     void reads_back_what_it_writes()
     {

@@ -52,11 +52,12 @@ inline RecordOutcome record_dump_file(FlightLogbook &logbook, const QString &pat
 {
     if (!write_file(path, dump))
         return {std::nullopt, false, QStringLiteral("test could not write %1").arg(path)};
-    EEPROMParser parser(1);
-    const auto [header, records] = parser.parse_eeprom_data(dump, 200);
-    if (!header)
+    EEPROMParser parser;
+    parser.parse_eeprom_data(dump, 200);
+    const std::optional<Flight> flight = parser.flight();
+    if (!flight)
         return {std::nullopt, false, QStringLiteral("test dump does not decode")};
-    return logbook.record_flight(path, dump, *header, records);
+    return logbook.record_flight(path, dump, *flight);
 }
 
 } // namespace tavorin::test

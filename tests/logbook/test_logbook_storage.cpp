@@ -113,7 +113,7 @@ void TestLogbookStorage::a_recorded_flight_keeps_its_dump_and_figures()
     QCOMPARE(int(flight.layout), layout);
     QCOMPARE(flight.records_synthesized, synthesized);
 
-    EEPROMParser parser(1);
+    EEPROMParser parser; // seeded from the dump, as the logbook decodes it
     const auto [header, records] = parser.parse_eeprom_data(dump, 200);
     QVERIFY(header);
     QCOMPARE(flight.header.magic, header->magic);

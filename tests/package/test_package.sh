@@ -31,6 +31,7 @@ deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
 info=$(dpkg-deb --info "$deb")
 grep -q 'Package: tavorin-flight-console' <<<"$info" || fail "package name"
 grep -q 'Depends:.*libqt6widgets6' <<<"$info" || fail "Qt dependency not declared"
+grep -q 'Depends:.*libqt6sql6-sqlite' <<<"$info" || fail "SQLite driver of the logbook not declared"
 
 grep -q 'Recommends:.*fonts-noto-color-emoji' <<<"$info" || fail "emoji font not recommended"
 grep -qx ' \.' <<<"$(dpkg-deb --field "$deb" Description)" || fail "no extended description"
@@ -97,7 +98,8 @@ for subcommand in info report csv png hex read; do
         fail "man page's synopsis lacks $subcommand"
     grep -Eq "^ +$subcommand " <<<"$tool_page" || fail "man page does not describe $subcommand"
 done
-for key in sample_rate_hz synthesized baseline_pressure_pa max_descent_velocity_m_s; do
+for key in sample_rate_hz synthesized baseline_pressure_pa max_descent_velocity_m_s \
+    landing_speed_m_s sample_rate_check; do
     grep -q "$key" <<<"$tool_page" || fail "man page lacks the JSON key $key"
 done
 

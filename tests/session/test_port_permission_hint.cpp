@@ -26,9 +26,13 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("progress") << "Reading | ################ | 100% 0.05s";
+        QTest::newRow("port named, other failure")
+            << "avrdude: ser_open(): can't open device \"/dev/ttyUSB0\": Device or resource busy";
         QTest::newRow("other failure")
             << "avrdude: ser_open(): can't open device \"/dev/ttyUSB0\": No such file or directory";
         QTest::newRow("empty") << "";
+        QTest::newRow("dump file not writable")
+            << "avrdude: can't open output file eeprom_dump.bin: Permission denied";
     }
     void other_lines_get_no_hint()
     {

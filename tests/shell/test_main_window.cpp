@@ -12,6 +12,7 @@
 
 #include "support/dump_builder.h"
 #include "views/flight_data_table.h"
+#include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "window_fixture.h"
 
@@ -56,6 +57,10 @@ QByteArray header_without_records()
 
 } // namespace
 
+const QString SAMPLE_RATE_LINE = QStringLiteral(
+    ">>> UYARI: Başlıktaki uçuş süresi (29 sn) ile 200 Hz'te örneklerin süresi (0.29 sn) "
+    "uyuşmuyor; bu kayıtlara uyan örnekleme hızı yaklaşık 2.0 Hz.");
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -66,7 +71,8 @@ private slots:
         MainWindow &window = fixture.open();
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Tavorin Flight Console"));
-        QCOMPARE(window.minimumSize(), QSize(1200, 750));
+        // At least 1200 × 750, more where the layout needs it (test_window_size checks that).
+        QCOMPARE(window.minimumSize(), QSize(1200, 750).expandedTo(window.minimumSizeHint()));
         QVERIFY(window.styleSheet().contains(QStringLiteral("QFrame#bannerCard")));
         verify_disconnected(window);
         QVERIFY(window.progress->isHidden());
@@ -81,13 +87,15 @@ private slots:
                  QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
-        QCOMPARE(window.tab_widget->count(), 3);
+        QCOMPARE(window.tab_widget->count(), 4);
         QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
         QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
         QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Analizi"));
+        QCOMPARE(window.tab_widget->tabText(3), QStringLiteral("Uçuş Defteri"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
+        QCOMPARE(window.tab_widget->widget(2), window.logbook_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 
@@ -270,7 +278,37 @@ private slots:
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
         QCOMPARE(window.graph_widget->altitudes().at(10),
                  window.eeprom_parser.records.at(10).altitude_m());
+        // 58 samples at the default 200 Hz against the header's 29 s: the one line of the load.
+        QCOMPARE(window.log_text->toPlainText(), SAMPLE_RATE_LINE);
+        QVERIFY(window.flight_table->format_info_label->isHidden());
+    }
+
+    void a_fitting_rate_logs_nothing()
+    {
+        WindowFixture fixture;
+        fixture.write_config(R"({"flight_frequency": 2})");
+        const QString path =
+            fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.process_file(path);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
         QVERIFY(window.log_text->toPlainText().isEmpty());
+    }
+
+    void a_synthesized_flight_says_so()
+    {
+        WindowFixture fixture;
+        const QString path = fixture.write_file(
+            "summary.bin", tavorin::test::arduino_summary(850, 1009.6f).leftJustified(256, '\xff'));
+        MainWindow &window = fixture.open();
+        window.process_file(path);
+        QCOMPARE(window.status_bar->currentMessage(),
+                 QStringLiteral("Yüklendi: 100 veri noktası (özetten üretildi, ölçülmedi)"));
+        QVERIFY(!window.flight_table->format_info_label->isHidden());
+        QCOMPARE(window.flight_table->format_info_label->text(),
+                 QStringLiteral("Not: Bu dökümde yalnızca özet vardı; örnekler özetten üretildi, "
+                                "ölçülmedi."));
+        QVERIFY(window.log_text->toPlainText().isEmpty()); // no rate to check
     }
 
     void every_table_row_stays_dark_under_the_theme()
@@ -327,6 +365,7 @@ private slots:
         const QString bad = fixture.write_file("bad.bin", dump);
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
         window.tab_widget->setCurrentIndex(0);
 
         window.process_file(bad);
@@ -344,6 +383,7 @@ private slots:
             fixture.write_file("good.bin", tavorin::test::realistic_flight_eeprom());
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
 
         const QString deleted = fixture.data_dir() + QStringLiteral("/deleted.bin");
         window.process_file(deleted);

@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include "support/dump_builder.h"
 #include "support/sample_flight.h"
@@ -73,7 +73,7 @@ class TestTheme : public QObject {
 
 private slots:
     // A label shows its card through it; the theme's window colour behind every widget would
-    // otherwise paint each label a dark box on the card.
+    // otherwise paint each label (and the box holding the connection dot) a dark box.
     void labels_are_transparent_over_their_cards()
     {
         WindowFixture fixture;
@@ -83,7 +83,7 @@ private slots:
         for (QFrame *card : window.findChildren<QFrame *>()) {
             if (card->objectName() != "card" && card->objectName() != "bannerCard")
                 continue;
-            for (QLabel *label : card->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            for (QLabel *label : card->findChildren<QLabel *>()) {
                 if (!label->isVisible())
                     continue;
                 // From the window: a transparent label alone shows nothing behind it.
@@ -96,8 +96,9 @@ private slots:
                 ++checked;
             }
         }
-        QCOMPARE(checked, 8); // banner: link, title, subtitle; cards: three titles, two captions
-                              // and the tool status
+        // Banner: link, title, subtitle and the connection dot; cards: three titles, two
+        // captions and the tool status.
+        QCOMPARE(checked, 9);
     }
 
     void theme_colours_stay()

@@ -134,11 +134,24 @@ private slots:
         }
         MainWindow &window = fixture.open();
         window.process_file(good);
+        window.log_text->clear(); // the good flight's sample-rate line
 
         window.process_file(path); // a FIFO without a writer would block the open for ever
 
         QCOMPARE(window.log_text->toPlainText(), ">>> HATA: " + reason + path);
         QCOMPARE(window.flight_table->records_table->model()->rowCount(), 58);
+    }
+
+    void the_window_asks_the_dialogs_it_was_given()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        const tavorin::test::FakeDialogs installed_later; // now the global dialogs
+        window.set_connected_state();
+        window.btn_read->click(); // no port chosen
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages[0].text, QStringLiteral("Port seçilmedi."));
+        QVERIFY(installed_later.messages.isEmpty());
     }
 
     void a_data_folder_that_cannot_be_made_is_reported_at_start()

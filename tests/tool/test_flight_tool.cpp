@@ -2,7 +2,9 @@
 // own code writes for the same dump and rate, and every failure as one line and an exit code.
 #include "build_version.h"
 #include "flight/eeprom_parser.h"
+#include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
+#include "flight/flight_report.h"
 #include "support/fake_dialogs.h"
 #include "tool/graph_picture.h"
 #include "tool_process.h"
@@ -79,6 +81,8 @@ private slots:
                                                  << QStringList{"--rate", "12.5"} << 12.5;
         QTest::newRow("config.json that does not parse")
             << "standard_flight.bin" << QByteArray("{ not json") << QStringList{} << 200.0;
+        QTest::newRow("summary only: the same synthesised flight")
+            << "arduino_summary.bin" << QByteArray() << QStringList{} << 200.0;
     }
     void report_is_the_panels_export()
     {
@@ -97,14 +101,21 @@ private slots:
         QVERIFY(run.out.isEmpty());
 
         const tavorin::EEPROMParser window = window_decode(example(dump), window_rate_hz);
-        tavorin::FlightDataTable panel;
-        panel.load_flight_data(*window.header, window.records);
-        tavorin::test::FakeDialogs dialogs;
         const QString exported = home.path("panel.txt");
-        dialogs.answer_next(exported);
-        panel.export_to_txt();
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        if (window.records_synthesized) {
+            // The report of such a flight carries its note line; the panel is handed header
+            // and records alone, so the report's own export is the reference here.
+            QVERIFY(tavorin::export_flight_report(*window.flight(), exported));
+            QVERIFY(read_whole(output).contains(tavorin::SYNTHESIZED_RECORDS_NOTE));
+        } else {
+            tavorin::FlightDataTable panel;
+            panel.load_flight_data(*window.header, window.records);
+            tavorin::test::FakeDialogs dialogs;
+            dialogs.answer_next(exported);
+            panel.export_to_txt();
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        }
         QCOMPARE(read_whole(output), read_whole(exported));
 
         // "-" writes the same bytes to standard output.
@@ -195,12 +206,14 @@ private slots:
         QTest::addColumn<QStringList>("rate_option");
         QTest::addColumn<double>("rate_hz");
         QTest::addColumn<QByteArray>("first_row");
-        QTest::newRow("standard flight at 200 Hz")
-            << "standard_flight.bin" << QStringList{} << 200.0
-            << QByteArray("0.000,0.00,0,1,Yerde");
-        QTest::newRow("standard flight at 3 Hz: nine decimals where none is exact")
+        QTest::newRow("standard flight at 200 Hz") << "standard_flight.bin" << QStringList{}
+                                                   << 200.0 << QByteArray("0.000,0.00,0,1,Yerde");
+        QTest::newRow("standard flight at 3 Hz: times that no decimals write exactly")
             << "standard_flight.bin" << QStringList{"--rate", "3"} << 3.0
             << QByteArray("0.000000000,0.00,0,1,Yerde");
+        QTest::newRow("summary only: synthesised profile")
+            << "arduino_summary.bin" << QStringList{} << 200.0
+            << QByteArray("0.0,0.00,40,2,Motorlu Uçuş");
     }
     void csv_is_the_shared_writers_text()
     {
@@ -219,7 +232,8 @@ private slots:
         const QByteArray written = read_whole(output);
         QCOMPARE(written, expected);
         const QList<QByteArray> lines = written.split('\n');
-        const qsizetype header_row = lines.indexOf("time_s,altitude_m,velocity_ms,phase,phase_name");
+        const qsizetype header_row =
+            lines.indexOf("time_s,altitude_m,velocity_ms,phase,phase_name");
         QVERIFY(header_row > 0);
         QCOMPARE(lines.value(header_row + 1), first_row);
         QCOMPARE(lines.size() - header_row - 2, window.records.size()); // last: after '\n'
@@ -269,19 +283,13 @@ private slots:
         std::vector<std::string> keys;
         for (auto member = info.begin(); member != info.end(); ++member)
             keys.push_back(member.key());
-        const std::vector<std::string> expected_keys = {"file",
-                                                        "size_bytes",
-                                                        "layout",
-                                                        "sample_rate_hz",
-                                                        "synthesized",
-                                                        "sample_count",
-                                                        "first_time_s",
-                                                        "last_time_s",
-                                                        "header",
-                                                        "records",
-                                                        "phases",
-                                                        "valid",
-                                                        "validation_messages"};
+        const std::vector<std::string> expected_keys = {"file",         "size_bytes",
+                                                        "layout",       "sample_rate_hz",
+                                                        "synthesized",  "sample_count",
+                                                        "first_time_s", "last_time_s",
+                                                        "header",       "records",
+                                                        "phases",       "analysis",
+                                                        "valid",        "validation_messages"};
         QVERIFY(keys == expected_keys);
         QCOMPARE(info["file"].get<std::string>(), "-");
         QCOMPARE(info["size_bytes"].get<int>(), 256);
@@ -296,15 +304,24 @@ private slots:
                  window.header->baseline_pressure() * 100);
         QCOMPARE(header["max_altitude_m"].get<double>(), window.header->max_altitude_m());
         QCOMPARE(header["record_count"].get<int>(), window.header->record_count);
-        if (!synthesized) { // a made-up profile's jitter differs from decode to decode
-            QCOMPARE(info["last_time_s"].get<double>(), window.records.last().time_s);
-            const std::optional<tavorin::FlightStatistics> statistics =
-                window.get_flight_statistics();
-            QCOMPARE(info["records"]["max_ascent_velocity_m_s"].get<double>(),
-                     statistics->records.max_yukselis_hizi);
-            QCOMPARE(info["records"]["max_descent_velocity_m_s"].get<double>(),
-                     -statistics->records.max_inis_hizi);
-        }
+        QCOMPARE(info["last_time_s"].get<double>(), window.records.last().time_s);
+        const std::optional<tavorin::FlightStatistics> statistics = window.get_flight_statistics();
+        QCOMPARE(info["records"]["max_ascent_velocity_m_s"].get<double>(),
+                 statistics->records.max_yukselis_hizi);
+        QCOMPARE(info["records"]["max_descent_velocity_m_s"].get<double>(),
+                 -statistics->records.max_inis_hizi);
+
+        // The analysis of the same flight at the same rate; absent figures are null.
+        const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(*window.flight(), 100);
+        const auto &analysed = info["analysis"];
+        QCOMPARE(analysed["events"].size(), size_t(analysis.events().size()));
+        QCOMPARE(analysed["events"][0]["event"].get<std::string>(), "lift_off");
+        QCOMPARE(analysed["events"][0]["time_s"].get<double>(), analysis.lift_off->time_s);
+        const auto &figures = analysed["figures"];
+        QCOMPARE(figures["apogee_m"].get<double>(), *analysis.figures.apogee_m);
+        QCOMPARE(figures["flight_time_s"].is_null(), !analysis.figures.flight_time_s);
+        QCOMPARE(figures.size(), size_t(10));
+        QCOMPARE(analysed["sample_rate_check"].is_null(), !analysis.figures.sample_rate);
         int phase_samples = 0;
         for (const auto &phase : info["phases"])
             phase_samples += phase["sample_count"].get<int>();

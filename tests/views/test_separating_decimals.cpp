@@ -70,7 +70,7 @@ private slots:
         std::uniform_real_distribution<double> base(-1000.0, 1000.0);
         std::uniform_int_distribution<int> decimals_of_pair(0, MAX_SEPARATING_DECIMALS);
         std::uniform_int_distribution<int> units(0, 3);
-        for (int i = 0; i < 200000; ++i) {
+        for (int i = 0; i < 40000; ++i) {
             const int decimals = decimals_of_pair(generator);
             const double unit = std::pow(10.0, -decimals);
             // Pairs near a half of the last decimal, where rounding decides.

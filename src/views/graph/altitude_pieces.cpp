@@ -1,5 +1,6 @@
 #include "views/graph/altitude_pieces.h"
 
+#include "views/graph/finite_point.h"
 #include "views/graph/graph_style.h"
 
 #include <cmath>
@@ -10,11 +11,6 @@ namespace {
 
 // Pieces are cut at this distance around the widget, far enough that their caps stay unseen.
 constexpr double PIECE_GUARD = 16.0;
-
-bool is_finite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
 } // namespace
 
 QList<ColouredPiece> altitude_pieces(const GraphFrame &frame, const GraphSeries &series,

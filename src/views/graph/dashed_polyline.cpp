@@ -1,5 +1,7 @@
 #include "views/graph/dashed_polyline.h"
 
+#include "views/graph/finite_point.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -11,11 +13,6 @@ constexpr double DASH_WIDTHS = 4.0;
 constexpr double GAP_WIDTHS = 2.0;
 // Largest sine of the turn at a vertex that is dropped from a dash.
 constexpr double SAME_DIRECTION = 1e-6;
-
-bool is_finite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
 
 // Walks one unbroken polyline, cutting it where the pattern switches between dash and gap.
 class Dasher {

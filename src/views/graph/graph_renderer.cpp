@@ -2,6 +2,7 @@
 
 #include "views/graph/altitude_pieces.h"
 #include "views/graph/dashed_polyline.h"
+#include "views/graph/finite_point.h"
 #include "views/graph/graph_labels.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/line_samples.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr double ALTITUDE_PEN_WIDTH = 3.0;
 constexpr double VELOCITY_PEN_WIDTH = 2.0;
-
-bool is_finite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
 
 void paint_grid(QPainter &painter, const GraphFrame &frame)
 {

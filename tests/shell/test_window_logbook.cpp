@@ -1,0 +1,116 @@
+// The window records what it shows and opens flights from its logbook page.
+#include <QtTest>
+
+#include "logbook/flight_logbook.h"
+#include "logbook/logbook_connection.h"
+#include "logbook/logbook_model.h"
+#include "logbook/logbook_schema.h"
+#include "support/dump_builder.h"
+#include "views/logbook_page.h"
+#include "window_fixture.h"
+
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace tavorin;
+using namespace tavorin::test;
+
+namespace {
+
+QStringList log_lines(const MainWindow &window)
+{
+    return window.log_text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList warnings(const MainWindow &window)
+{
+    return log_lines(window).filter(QStringLiteral(">>> UYARI: "));
+}
+
+} // namespace
+
+class TestWindowLogbook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void an_opened_dump_is_recorded_once_and_copied()
+    {
+        WindowFixture fixture;
+        const QString outside = fixture.write_file("masaüstü uçuş.bin", realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        QVERIFY(window.logbook_model);
+        QCOMPARE(window.logbook_model->rowCount(), 0);
+
+        for (int time = 0; time < 2; ++time) {
+            fixture.dialogs.answer_next(outside);
+            window.load_from_file();
+        }
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        const FlightEntry flight = window.logbook_model->entry(0);
+        QVERIFY(flight.dump_path.startsWith(QDir(fixture.data_dir()).filePath("flights/")));
+        QVERIFY(QFile::exists(flight.dump_path));
+        QCOMPARE(flight.sample_count, 58);
+        QVERIFY(warnings(window).isEmpty());
+    }
+
+    void a_dump_that_does_not_decode_is_not_recorded()
+    {
+        WindowFixture fixture;
+        const QString erased = fixture.write_file("bos.bin", QByteArray(256, '\xFF'));
+        MainWindow &window = fixture.open();
+        window.process_file(erased);
+        QCOMPARE(window.logbook_model->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(QDir(fixture.data_dir()).filePath("flights")));
+    }
+
+    void a_logbook_failure_is_one_warning_and_the_flight_is_shown()
+    {
+        WindowFixture fixture;
+        {
+            QDir().mkpath(fixture.data_dir());
+            LogbookConnection newer(QDir(fixture.data_dir()).filePath(FlightLogbook::FILE_NAME),
+                                    ConnectionMode::ReadWrite);
+            QVERIFY(!migrate_logbook(newer, 0));
+            QVERIFY(!newer.execute(
+                QString("PRAGMA user_version = %1").arg(LOGBOOK_SCHEMA_VERSION + 1)));
+        }
+        const QString dump = fixture.write_file("ucus.bin", realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        QCOMPARE(warnings(window).size(), 1); // opened read-only, said once
+        QVERIFY(warnings(window).first().contains("salt okunur"));
+
+        window.process_file(dump);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.tab_widget->currentIndex(), 1);
+        const QStringList after = warnings(window);
+        QCOMPARE(after.size(), 2);
+        QVERIFY2(after.last().startsWith(">>> UYARI: Uçuş deftere kaydedilemedi: "),
+                 qPrintable(after.last()));
+    }
+
+    void a_flight_opens_from_the_page_as_from_a_file()
+    {
+        WindowFixture fixture;
+        const QString first = fixture.write_file("a.bin", realistic_flight_eeprom());
+        QByteArray other = standard_dump({}, {{100, 5, 2}, {250, 4, 3}, {300, 0, 4}}, 64);
+        const QString second = fixture.write_file("b.bin", other);
+        MainWindow &window = fixture.open();
+        window.process_file(first);
+        window.process_file(second);
+        QCOMPARE(window.logbook_model->rowCount(), 2);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 3 veri noktası"));
+
+        window.tab_widget->setCurrentWidget(window.logbook_page);
+        window.logbook_model->sort(LogbookModel::SamplesColumn, Qt::DescendingOrder);
+        emit window.logbook_page->open_requested(0);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        QCOMPARE(window.tab_widget->currentIndex(), 1);
+        QCOMPARE(window.logbook_model->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestWindowLogbook)
+#include "test_window_logbook.moc"
