@@ -39,7 +39,6 @@ public:
     }
     bool ask_question(QWidget *, const QString &, const QString &) override { return false; }
     void show_message(QWidget *, MessageKind, const QString &, const QString &) override {}
-    bool ask_question(QWidget *, const QString &, const QString &) override { return false; }
 };
 
 QTemporaryDir &tool_dir()
