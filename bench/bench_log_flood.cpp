@@ -37,8 +37,8 @@ public:
     {
         return {};
     }
-    void show_message(QWidget *, MessageKind, const QString &, const QString &) override {}
     bool ask_question(QWidget *, const QString &, const QString &) override { return false; }
+    void show_message(QWidget *, MessageKind, const QString &, const QString &) override {}
 };
 
 QTemporaryDir &tool_dir()

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "support/dump_builder.h"
+#include "views/flight_analysis_page.h"
 #include "views/flight_data_table.h"
 #include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
@@ -95,7 +96,8 @@ private slots:
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
-        QCOMPARE(window.tab_widget->widget(2), window.logbook_page);
+        QCOMPARE(window.tab_widget->widget(2), window.analysis_page);
+        QCOMPARE(window.tab_widget->widget(3), window.logbook_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 

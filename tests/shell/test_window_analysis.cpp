@@ -4,10 +4,12 @@
 #include <QtTest>
 
 #include "support/dump_builder.h"
+#include "support/graph_widget_test_access.h"
 #include "views/flight_analysis_page.h"
 #include "views/simple_graph_widget.h"
 #include "window_fixture.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -34,6 +36,25 @@ private slots:
         QVERIFY(window.analysis_page->events_table->rowCount() > 0);
         QCOMPARE(window.analysis_page->events_table->item(0, 0)->text(), QStringLiteral("Kalkış"));
         QVERIFY(window.analysis_page->plain_text().startsWith("Olaylar\n"));
+    }
+
+    void the_example_simulation_is_laid_over_the_example_flight()
+    {
+        WindowFixture fixture;
+        fixture.write_config("{\"flight_frequency\": 2}");
+        MainWindow &window = fixture.open();
+        window.process_file(QStringLiteral(TAVORIN_EXAMPLES_DIR "/standard_flight.bin"));
+        fixture.dialogs.answer_next(
+            QStringLiteral(TAVORIN_EXAMPLES_DIR "/simulation_openrocket.csv"));
+        window.graph_widget->compare_with_file();
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        QVERIFY(window.graph_widget->has_comparison());
+        window.graph_widget->resize(800, 500);
+        QImage image(window.graph_widget->size(), QImage::Format_ARGB32);
+        window.graph_widget->render(&image);
+        // 604 m recorded against 617 m simulated.
+        QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::legend_difference(*window.graph_widget),
+                 QStringLiteral("Δ apogee: −13.0 m (−2.1 %)"));
     }
 
     void the_marker_choice_is_kept_after_the_known_keys_once_made_data()

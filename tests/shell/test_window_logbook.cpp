@@ -24,9 +24,15 @@ QStringList log_lines(const MainWindow &window)
     return window.log_text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The log's warnings, less the sample-rate check's line (the fixture flight's header claims a
+// longer flight than its samples span at 200 Hz): that line is not the logbook's.
 QStringList warnings(const MainWindow &window)
 {
-    return log_lines(window).filter(QStringLiteral(">>> UYARI: "));
+    QStringList lines = log_lines(window).filter(QStringLiteral(">>> UYARI: "));
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(QStringLiteral(">>> UYARI: Başlıktaki uçuş süresi"));
+    });
+    return lines;
 }
 
 } // namespace

@@ -79,7 +79,8 @@ private slots:
         QVERIFY(window.btn_stop->isHidden());
         QVERIFY(window.progress->isHidden());
         QVERIFY(window.btn_read->isEnabled());
-        QCOMPARE(window.btn_load->y(), window.btn_read->geometry().bottom() + 1 + 20);
+        // The layout closes the stop button's gap on its next pass of the event loop.
+        QTRY_COMPARE(window.btn_load->y(), window.btn_read->geometry().bottom() + 1 + 20);
         QCOMPARE(fixture.dialogs.messages.size(), 1);
         QCOMPARE(fixture.dialogs.messages[0].kind, UserDialogs::MessageKind::Critical);
         QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("EEPROM Okuma Hatası"));
