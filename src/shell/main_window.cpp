@@ -16,6 +16,7 @@
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
+#include "views/graph_samples.h"
 #include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
@@ -354,21 +355,9 @@ std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QStr
     flight_table->load_flight_data(flight,
                                    QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 
-    QList<double> times;
-    QList<double> altitudes;
-    QList<double> velocities;
-    QList<int> phases;
-    times.reserve(records.size());
-    altitudes.reserve(records.size());
-    velocities.reserve(records.size());
-    phases.reserve(records.size());
-    for (const FlightRecord &record : records) {
-        times.append(record.time_s);
-        altitudes.append(record.altitude_m());
-        velocities.append(record.velocity_ms_float());
-        phases.append(record.phase);
-    }
-    graph_widget->set_data(times, altitudes, velocities, phases);
+    const GraphSamples samples = graph_samples(records);
+    graph_widget->set_data(samples.times_s, samples.altitudes_m, samples.velocities_ms,
+                           samples.phases);
     show_flight_analysis(flight, source_path, frequency_hz);
 
     status_bar->showMessage(

@@ -3,6 +3,7 @@
 #include "views/graph/graph_renderer.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/graph_widget_state.h"
+#include "views/graph_samples.h"
 
 #include <QPainter>
 
@@ -19,25 +20,12 @@ QFont window_graph_font()
 
 QImage render_graph_picture(const QList<FlightRecord> &records, QSize size)
 {
-    QList<double> times;
-    QList<double> altitudes;
-    QList<double> velocities;
-    QList<int> phases;
-    times.reserve(records.size());
-    altitudes.reserve(records.size());
-    velocities.reserve(records.size());
-    phases.reserve(records.size());
-    for (const FlightRecord &record : records) {
-        times.append(record.time_s);
-        altitudes.append(record.altitude_m());
-        velocities.append(record.velocity_ms_float());
-        phases.append(record.phase);
-    }
+    const GraphSamples samples = graph_samples(records);
 
     // The widget's state and paint steps: its cached static picture (opaque RGB32), painted
     // into the transparent ARGB32 image of its PNG export.
     graph::GraphWidgetState state;
-    state.set_samples(times, altitudes, velocities, phases);
+    state.set_samples(samples.times_s, samples.altitudes_m, samples.velocities_ms, samples.phases);
     QImage picture(size, QImage::Format_ARGB32);
     if (picture.isNull())
         return picture;
@@ -45,7 +33,7 @@ QImage render_graph_picture(const QList<FlightRecord> &records, QSize size)
     QPainter painter(&picture);
     painter.setFont(window_graph_font());
     const std::optional<graph::GraphFrame> frame = state.frame(size);
-    if (times.isEmpty()) {
+    if (samples.times_s.isEmpty()) {
         graph::paint_empty_graph(painter, size);
     } else if (!frame) {
         painter.fillRect(QRect(QPoint(0, 0), size), QColor(graph::BACKGROUND_RGB));
