@@ -1,12 +1,12 @@
 #include "flight/comparison_flight.h"
 
+#include "common/bounded_file_read.h"
 #include "common/text_format.h"
 #include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
 #include "flight/simulation_csv.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -131,24 +131,25 @@ ComparisonLoadResult comparison_flight_from_bytes(const QByteArray &bytes, const
 
 ComparisonLoadResult load_comparison_flight(const QString &path, double frequency_hz)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (!info.exists())
-        return failure(format_text("Dosya bulunamadı: {}", path));
-    if (!info.isFile())
-        return failure(format_text("Normal bir dosya değil: {}", path));
-    if (info.size() > MAX_COMPARISON_FILE_BYTES)
-        return failure(format_text("Dosya çok büyük (64 MiB üstü): {}", name));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(format_text("Dosya açılamadı: {}: {}", name, file.errorString()));
-    // Read at most one byte past the limit: a file that grew meanwhile is still refused.
-    const QByteArray bytes = file.read(MAX_COMPARISON_FILE_BYTES + 1);
-    if (bytes.size() > MAX_COMPARISON_FILE_BYTES)
-        return failure(format_text("Dosya çok büyük (64 MiB üstü): {}", name));
-    if (file.error() != QFileDevice::NoError)
-        return failure(format_text("Dosya okunamadı: {}: {}", name, file.errorString()));
+    const QString name = QFileInfo(path).fileName();
+    const BoundedFileRead read = read_bounded_file(path, MAX_COMPARISON_FILE_BYTES);
+    if (!read.bytes) {
+        switch (read.refusal) {
+        case FileRefusal::Missing: return failure(format_text("Dosya bulunamadı: {}", path));
+        case FileRefusal::Folder:
+        case FileRefusal::NotRegular:
+        case FileRefusal::NotRegularOnOpen:
+            return failure(format_text("Normal bir dosya değil: {}", path));
+        case FileRefusal::TooLarge:
+        case FileRefusal::TooLargeOnOpen:
+            return failure(format_text("Dosya çok büyük (64 MiB üstü): {}", name));
+        case FileRefusal::OpenFailed:
+            return failure(format_text("Dosya açılamadı: {}: {}", name, read.system_reason));
+        case FileRefusal::ReadFailed: break;
+        }
+        return failure(format_text("Dosya okunamadı: {}: {}", name, read.system_reason));
+    }
+    const QByteArray &bytes = *read.bytes;
     return comparison_flight_from_bytes(bytes, name, comparison_source_of(path, bytes),
                                         frequency_hz);
 }

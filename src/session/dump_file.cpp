@@ -1,9 +1,7 @@
 #include "session/dump_file.h"
 
+#include "common/bounded_file_read.h"
 #include "common/text_format.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace tavorin {
 namespace {
@@ -17,29 +15,27 @@ DumpFileRead refused(const QString &reason)
 
 DumpFileRead read_dump_file(const QString &path, qint64 max_bytes)
 {
-    // A missing path is left to the open below, whose message names the system's reason.
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir())
-            return refused(format_text("Seçilen yol bir klasör, dosya değil: {}", path));
-        if (!info.isFile())
-            return refused(
-                format_text("Seçilen yol normal bir dosya değil (aygıt ya da FIFO): {}", path));
-        if (info.size() > max_bytes)
-            return refused(format_text("Dosya çok büyük ({} bayt; en fazla {} bayt): {}",
-                                       info.size(), max_bytes, path));
-    }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(file.errorString());
-    // Checked again on the open file: the path may have been replaced since.
-    if (file.isSequential() || file.size() > max_bytes)
+    BoundedFileRead read = read_bounded_file(path, max_bytes);
+    if (read.bytes)
+        return {std::move(read.bytes), QString()};
+    switch (read.refusal) {
+    case FileRefusal::Folder:
+        return refused(format_text("Seçilen yol bir klasör, dosya değil: {}", path));
+    case FileRefusal::NotRegular:
+        return refused(
+            format_text("Seçilen yol normal bir dosya değil (aygıt ya da FIFO): {}", path));
+    case FileRefusal::TooLarge:
+        return refused(format_text("Dosya çok büyük ({} bayt; en fazla {} bayt): {}",
+                                   read.size_bytes, max_bytes, path));
+    case FileRefusal::NotRegularOnOpen:
+    case FileRefusal::TooLargeOnOpen:
         return refused(format_text("Dosya çok büyük ya da normal bir dosya değil: {}", path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refused(file.errorString());
-    return {std::move(bytes), QString()};
+    case FileRefusal::Missing:
+    case FileRefusal::OpenFailed:
+    case FileRefusal::ReadFailed: break;
+    }
+    // The system's own reason, which names what went wrong.
+    return refused(read.system_reason);
 }
 
 } // namespace tavorin

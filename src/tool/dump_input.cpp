@@ -1,7 +1,7 @@
 #include "tool/dump_input.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/bounded_file_read.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -17,29 +17,26 @@ QString too_large(const QString &what)
 
 DumpInput read_dump_file(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return InputError{QStringLiteral("Dosya bulunamadı: ") + path};
-    if (info.isDir())
+    BoundedFileRead read = read_bounded_file(path, MAX_DUMP_BYTES);
+    if (read.bytes)
+        return std::move(*read.bytes);
+    switch (read.refusal) {
+    case FileRefusal::Missing: return InputError{QStringLiteral("Dosya bulunamadı: ") + path};
+    case FileRefusal::Folder:
         return InputError{QStringLiteral("Bir klasör, döküm dosyası değil: ") + path};
-    if (!info.isFile())
+    case FileRefusal::NotRegular:
+    case FileRefusal::NotRegularOnOpen:
         return InputError{QStringLiteral("Normal bir dosya değil (aygıt, FIFO ya da soket): ") +
                           path};
-    if (info.size() > MAX_DUMP_BYTES)
-        return InputError{too_large(path)};
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case FileRefusal::TooLarge:
+    case FileRefusal::TooLargeOnOpen: return InputError{too_large(path)};
+    case FileRefusal::OpenFailed:
         return InputError{QStringLiteral("Dosya açılamadı: ") + path + QStringLiteral(": ") +
-                          file.errorString()};
-    // One byte more than allowed tells a file that grew after the size check.
-    QByteArray bytes = file.read(MAX_DUMP_BYTES + 1);
-    if (file.error() != QFileDevice::NoError)
-        return InputError{QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(": ") +
-                          file.errorString()};
-    if (bytes.size() > MAX_DUMP_BYTES)
-        return InputError{too_large(path)};
-    return bytes;
+                          read.system_reason};
+    case FileRefusal::ReadFailed: break;
+    }
+    return InputError{QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(": ") +
+                      read.system_reason};
 }
 
 DumpInput read_dump_stream(std::FILE *stream)
