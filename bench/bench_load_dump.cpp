@@ -2,11 +2,10 @@
 // read, decoded, put into the panel and the graph and painted. Figures: the time per load and
 // the peak resident memory above the idle window.
 #include "bench/process_memory.h"
-#include "session/serial_port_source.h"
+#include "bench/window_bench.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -16,11 +15,6 @@
 namespace {
 
 constexpr qsizetype DUMP_BYTES = 16 * 1024 * 1024;
-
-class NoPorts final : public tavorin::SerialPortSource {
-public:
-    std::optional<QStringList> list_ports() override { return QStringList(); }
-};
 
 QTemporaryDir &dump_dir()
 {
@@ -78,7 +72,7 @@ void load(benchmark::State &state, const QString &path)
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<tavorin::MainWindow>(
-            tavorin::MainWindowSeams{std::make_unique<NoPorts>(), nullptr});
+            tavorin::MainWindowSeams{std::make_unique<tavorin::bench::FixedPorts>(), nullptr});
         window->resize(1400, 900);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -125,15 +119,5 @@ BENCHMARK(BM_Load16MiBMostlyErasedDump)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir data_home;
-    qputenv("XDG_DATA_HOME", data_home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavorin::bench::run_window_benchmarks(argc, argv);
 }

@@ -2,11 +2,10 @@
 // them. Figures: the worst stall of the GUI thread (the longest gap between two turns of a
 // 1 ms timer while the read runs) and the resident memory above the idle window.
 #include "bench/process_memory.h"
-#include "session/serial_port_source.h"
+#include "bench/window_bench.h"
 #include "shell/main_window.h"
 #include "views/user_dialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,14 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class OnePort final : public tavorin::SerialPortSource {
-public:
-    std::optional<QStringList> list_ports() override
-    {
-        return QStringList{QStringLiteral("/dev/ttyFAKE0")};
-    }
-};
 
 // Answers nothing and shows nothing: a box would stop the run.
 class NoDialogs final : public tavorin::UserDialogs {
@@ -71,7 +62,10 @@ void BM_LogFlood(benchmark::State &state)
     double read_ms = 0;
     for (auto _ : state) {
         NoDialogs dialogs;
-        tavorin::MainWindow window(tavorin::MainWindowSeams{std::make_unique<OnePort>(), &dialogs});
+        tavorin::MainWindow window(
+            tavorin::MainWindowSeams{std::make_unique<tavorin::bench::FixedPorts>(
+                                         QStringList{QStringLiteral("/dev/ttyFAKE0")}),
+                                     &dialogs});
         window.config["avrdude_path"] = tool.toStdString();
         window.config["avrdude_conf"] = tool.toStdString();
         window.resize(1400, 900);
@@ -124,15 +118,5 @@ BENCHMARK(BM_LogFlood)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir data_home;
-    qputenv("XDG_DATA_HOME", data_home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavorin::bench::run_window_benchmarks(argc, argv);
 }

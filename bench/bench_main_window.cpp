@@ -1,11 +1,11 @@
 // Constructing and showing the main window (offscreen, a config.json present), as at start-up.
+#include "bench/window_bench.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -26,23 +26,15 @@ BENCHMARK(BM_ConstructAndShowMainWindow)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir data_home;
-    qputenv("XDG_DATA_HOME", data_home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
-
-    const QString data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                             QStringLiteral("/Tavorin Altimeter");
-    QDir().mkpath(data_dir);
-    QFile config(data_dir + QStringLiteral("/config.json"));
-    config.open(QIODevice::WriteOnly);
-    config.write(R"({"com_port": "/dev/ttyUSB0", "flight_frequency": 200, "kullanici": "Deniz"})");
-    config.close();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavorin::bench::run_window_benchmarks(argc, argv, [] {
+        QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+        const QString data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                 QStringLiteral("/Tavorin Altimeter");
+        QDir().mkpath(data_dir);
+        QFile config(data_dir + QStringLiteral("/config.json"));
+        config.open(QIODevice::WriteOnly);
+        config.write(
+            R"({"com_port": "/dev/ttyUSB0", "flight_frequency": 200, "kullanici": "Deniz"})");
+        config.close();
+    });
 }
