@@ -1,6 +1,7 @@
 #include "flight/eeprom_parser.h"
 
 #include "common/console.h"
+#include "flight/dump_format.h"
 #include "flight/flight_report.h"
 #include "flight/flight_validation.h"
 #include "flight/internal/decode_failure.h"
@@ -14,25 +15,6 @@
 
 namespace tavorin {
 namespace {
-
-// A dump with the format magic is read with its 21-byte header only when one of this many
-// leading slots holds data; otherwise it is taken for a 10-byte summary.
-constexpr qsizetype PROBED_SLOTS = 10;
-
-bool has_sample_in_probed_slots(QByteArrayView data)
-{
-    if (data.size() < EEPROMParser::HEADER_SIZE + EEPROMParser::RECORD_SIZE)
-        return false;
-    const QByteArrayView records_data = data.sliced(EEPROMParser::HEADER_SIZE);
-    const qsizetype probed =
-        std::min(PROBED_SLOTS, records_data.size() / EEPROMParser::RECORD_SIZE);
-    for (qsizetype slot = 0; slot < probed; ++slot) {
-        if (!dump_bytes::erased(records_data.data() + slot * EEPROMParser::RECORD_SIZE,
-                                EEPROMParser::RECORD_SIZE))
-            return true;
-    }
-    return false;
-}
 
 DecodeResult no_flight()
 {
@@ -65,16 +47,17 @@ DecodeResult EEPROMParser::decode(QByteArrayView dump, double frequency_hz)
         return no_flight();
 
     try {
-        const std::uint32_t magic = dump_bytes::u32(dump.data());
-        if (magic == FORMAT_MAGIC) {
-            if (has_sample_in_probed_slots(dump)) {
-                console_print("Arduino 21-byte format algılandı (header + records)");
-                return _parse_standard_format(dump, frequency_hz);
-            }
+        switch (dump_format(dump)) {
+        case DumpFormat::HeaderAndRecords:
+            console_print("Arduino 21-byte format algılandı (header + records)");
+            return _parse_standard_format(dump, frequency_hz);
+        case DumpFormat::Summary:
             console_print("Arduino 10-byte format algılandı");
             return _parse_arduino_format(dump);
+        case DumpFormat::Standard: break;
         }
-        console_print(fmt::format("Standard format algılandı (magic: 0x{:08X})", magic));
+        console_print(fmt::format("Standard format algılandı (magic: 0x{:08X})",
+                                  dump_bytes::u32(dump.data())));
         return _parse_standard_format(dump, frequency_hz);
     } catch (const std::bad_alloc &) {
         print_decode_failure("bellek yetersiz (std::bad_alloc)");

@@ -5,27 +5,6 @@
 #include <string_view>
 
 namespace tavorin::tool {
-namespace {
-
-bool starts_with(const QString &line, const char *prefix)
-{
-    return line.startsWith(QString::fromUtf8(prefix));
-}
-
-// The decoder names its layout in its console lines; these are its words.
-void read_diagnostics(DecodedFlight &flight)
-{
-    for (const QString &line : std::as_const(flight.diagnostics)) {
-        if (starts_with(line, "Arduino 21-byte format"))
-            flight.layout = DumpLayout::HeaderAndRecords;
-        else if (starts_with(line, "Arduino 10-byte format"))
-            flight.layout = DumpLayout::Summary;
-        else if (starts_with(line, "Standard format"))
-            flight.layout = DumpLayout::Standard;
-    }
-}
-
-} // namespace
 
 DecodedFlight decode_flight(const QByteArray &dump, double rate_hz)
 {
@@ -37,7 +16,7 @@ DecodedFlight decode_flight(const QByteArray &dump, double rate_hz)
     });
     flight.parser.parse_eeprom_data(dump, rate_hz);
     set_console_sink(previous);
-    read_diagnostics(flight);
+    flight.layout = dump_format(dump);
     flight.synthesized = flight.parser.records_synthesized;
     return flight;
 }

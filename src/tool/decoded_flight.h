@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flight/dump_format.h"
 #include "flight/eeprom_parser.h"
 
 #include <QByteArray>
@@ -9,11 +10,7 @@
 namespace tavorin::tool {
 
 // Which of the decoder's layouts a dump was read as.
-enum class DumpLayout {
-    HeaderAndRecords, // format magic, 21-byte header and 4-byte records
-    Summary,          // format magic and the Arduino firmware's 10-byte summary only
-    Standard,         // no format magic: header and records read as the standard layout
-};
+using DumpLayout = DumpFormat;
 
 // A dump decoded as the window decodes it, with what the decoder said about it.
 struct DecodedFlight {
