@@ -4,7 +4,6 @@
 #include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
-#include "flight/flight_report.h"
 #include "support/fake_dialogs.h"
 #include "tool/graph_picture.h"
 #include "tool_process.h"
@@ -102,20 +101,16 @@ private slots:
 
         const tavorin::EEPROMParser window = window_decode(example(dump), window_rate_hz);
         const QString exported = home.path("panel.txt");
-        if (window.records_synthesized) {
-            // The report of such a flight carries its note line; the panel is handed header
-            // and records alone, so the report's own export is the reference here.
-            QVERIFY(tavorin::export_flight_report(*window.flight(), exported));
-            QVERIFY(read_whole(output).contains(tavorin::SYNTHESIZED_RECORDS_NOTE));
-        } else {
-            tavorin::FlightDataTable panel;
-            panel.load_flight_data(*window.header, window.records);
-            tavorin::test::FakeDialogs dialogs;
-            dialogs.answer_next(exported);
-            panel.export_to_txt();
-            QCOMPARE(dialogs.messages.size(), 1);
-            QCOMPARE(dialogs.messages.first().title, "Başarılı");
-        }
+        tavorin::FlightDataTable panel;
+        panel.load_flight_data(*window.flight());
+        tavorin::test::FakeDialogs dialogs;
+        dialogs.answer_next(exported);
+        panel.export_to_txt();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, "Başarılı");
+        // A synthesised flight's report says so in its note line.
+        QCOMPARE(read_whole(output).contains(tavorin::SYNTHESIZED_RECORDS_NOTE),
+                 window.records_synthesized);
         QCOMPARE(read_whole(output), read_whole(exported));
 
         // "-" writes the same bytes to standard output.
