@@ -26,7 +26,7 @@ trap 'exit 1' INT TERM
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 cp build/windows/tests/e2e/wine_screenshot.exe "$folder/"
 
-start_xvfb 1280x900
+start_xvfb 1600x1200
 start_wine_prefix "$qt_prefix"
 unset WINEPATH
 # Windows' dialog fonts are not in Wine; DejaVu Sans stands in (the helper does the same for
@@ -37,7 +37,7 @@ for family in "MS Shell Dlg" "MS Shell Dlg 2"; do
 done
 mkdir -p docs
 rm -f docs/windows-console.png
-(cd "$folder" && timeout 120 wine explorer /desktop=tavorin,1280x900 wine_screenshot.exe \
+(cd "$folder" && timeout 120 wine explorer /desktop=tavorin,1600x1200 wine_screenshot.exe \
     "Z:$windows_root/examples/standard_flight.bin" "Z:$windows_root/docs/windows-console.png")
 [[ -s docs/windows-console.png ]] || { log "no screenshot was written"; exit 1; }
 echo docs/windows-console.png

@@ -45,7 +45,10 @@ fi
 start_wine_prefix "$qt_prefix" || fail "Wine prefix"
 jobs=${TAVORIN_JOBS:-$(nproc)}
 export TAVORIN_WINDOWS_QT=$qt_prefix
-ctest --preset windows --parallel "$jobs" --timeout 120 || fail "tests under Wine"
+# A Wine program now and then fails to start at all under heavy load (no output, 0.01 s); one
+# more try for a failed test keeps that from failing the run, while a real failure fails twice.
+ctest --preset windows --parallel "$jobs" --timeout 120 --repeat until-pass:2 ||
+    fail "tests under Wine"
 test_count=$(ctest --preset windows -N | awk '/Total Tests:/ { print $3 }')
 
 # End to end. A COM name that the prefix does not map yet, linked to the emulator's pty.

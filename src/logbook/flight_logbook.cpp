@@ -39,9 +39,11 @@ Probe probe_file(const QString &path)
     auto connection = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadWrite);
     if (const auto error = connection->open_error())
         return {FileState::Bad, nullptr, 0, *error};
+    // quick_check reads every page and finds damaged pages, records and free lists like
+    // integrity_check, in half the time; it only skips matching indexes against their table.
     QString error;
     const std::optional<QVariant> check =
-        connection->scalar(QStringLiteral("PRAGMA integrity_check"), &error);
+        connection->scalar(QStringLiteral("PRAGMA quick_check"), &error);
     if (!check) // a file held too long by another window is not a damaged one
         return {connection->last_failure_busy() ? FileState::Busy : FileState::Bad, nullptr, 0,
                 error};

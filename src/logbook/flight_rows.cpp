@@ -11,15 +11,18 @@ namespace {
 const QString ARDUINO_SUMMARY_KEY = QStringLiteral("arduino_summary");
 const QString STANDARD_KEY = QStringLiteral("standard");
 
+// The layout is read as a flag: a number costs far less to read than a text.
 const QString WHOLE_COLUMNS = QStringLiteral(
-    "id, dump_sha256, dump_path, recorded_at_ms, layout, header_magic, baseline_x10, phases,"
+    "id, dump_sha256, dump_path, recorded_at_ms, layout = 'arduino_summary', header_magic, "
+    "baseline_x10, phases,"
     " max_alt_cm, duration_s, record_count, velocity_apogee_cm, altitude_apogee_cm,"
     " sample_count, records_synthesized, max_altitude_m, max_velocity_ms, flight_time_s,"
     " rocket, motor, place, notes");
 // What the list shows and searches; every value read costs, and 10,000 rows are read at once.
-const QString LISTED_COLUMNS = QStringLiteral(
-    "id, dump_path, recorded_at_ms, layout, sample_count, records_synthesized, max_altitude_m,"
-    " max_velocity_ms, flight_time_s, rocket, motor, place, notes");
+const QString LISTED_COLUMNS =
+    QStringLiteral("id, dump_path, recorded_at_ms, layout = 'arduino_summary', sample_count, "
+                   "records_synthesized, max_altitude_m,"
+                   " max_velocity_ms, flight_time_s, rocket, motor, place, notes");
 
 class RowReader {
 public:
@@ -41,8 +44,7 @@ FlightEntry entry_from(const QSqlQuery &query, FlightRows rows)
         entry.dump_sha256 = row.next().toString();
     entry.dump_path = row.next().toString();
     entry.recorded_at_ms = row.next().toLongLong();
-    entry.layout = row.next().toString() == ARDUINO_SUMMARY_KEY ? DumpLayout::ArduinoSummary
-                                                                : DumpLayout::Standard;
+    entry.layout = row.next().toInt() != 0 ? DumpLayout::ArduinoSummary : DumpLayout::Standard;
     if (whole) {
         entry.header.magic = static_cast<std::uint32_t>(row.next().toLongLong());
         entry.header.baseline_x10 = row.next().toInt();
@@ -151,6 +153,9 @@ std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connecti
         return std::nullopt;
     }
     QList<FlightEntry> entries;
+    // The count costs a fraction of a millisecond and spares regrowing 10,000 entries.
+    if (const auto count = connection.scalar(QStringLiteral("SELECT count(*) FROM flights")))
+        entries.reserve(count->toLongLong());
     while (query.next())
         entries.append(entry_from(query, rows));
     return entries;

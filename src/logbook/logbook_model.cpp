@@ -5,6 +5,7 @@
 #include "logbook/flight_logbook.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -65,10 +66,7 @@ bool LogbookModel::reload()
     }
     beginResetModel();
     entries_ = std::move(*flights);
-    folded_own_.clear();
-    folded_own_.reserve(entries_.size());
-    for (const FlightEntry &flight : std::as_const(entries_))
-        folded_own_.append(folded_own_fields(flight.own));
+    folded_own_.clear(); // folded again by the next search
     order_entries();
     filter_entries();
     endResetModel();
@@ -181,7 +179,8 @@ bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     }
     flight.own = own;
-    folded_own_[entry_index] = folded_own_fields(own);
+    if (!folded_own_.isEmpty())
+        folded_own_[entry_index] = folded_own_fields(own);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -198,7 +197,8 @@ bool LogbookModel::removeRows(int row, int count, const QModelIndex &parent)
         }
         beginRemoveRows(QModelIndex(), last, last);
         entries_.removeAt(entry_index);
-        folded_own_.removeAt(entry_index);
+        if (!folded_own_.isEmpty())
+            folded_own_.removeAt(entry_index);
         for (QList<int> *indices : {&sorted_, &visible_}) {
             indices->removeOne(entry_index);
             for (int &index : *indices) {
@@ -235,20 +235,8 @@ void LogbookModel::sort(int column, Qt::SortOrder order)
 
 void LogbookModel::order_entries()
 {
-    // Texts sort in Turkish alphabetical order, numbers inside them by value. One sort key per
-    // flight is made up front: comparing keys is far cheaper than collating text each time.
     const bool text_column = sort_column_ == LayoutColumn || is_own_column(sort_column_);
-    QList<QCollatorSortKey> text_keys;
-    if (text_column) {
-        QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        text_keys.reserve(entries_.size());
-        for (const FlightEntry &flight : std::as_const(entries_))
-            text_keys.append(collator.sortKey(sort_column_ == LayoutColumn
-                                                  ? layout_text(flight)
-                                                  : own_field_text(flight.own, sort_column_)));
-    }
+    const QList<int> text_ranks = text_column ? collation_ranks() : QList<int>();
     const auto compare = [&](int left, int right) {
         const FlightEntry &a = entries_.at(left);
         const FlightEntry &b = entries_.at(right);
@@ -257,7 +245,7 @@ void LogbookModel::order_entries()
         case MaxAltitudeColumn: return three_way(a.max_altitude_m, b.max_altitude_m);
         case FlightTimeColumn: return three_way(a.flight_time_s, b.flight_time_s);
         case SamplesColumn: return three_way(a.sample_count, b.sample_count);
-        default: return text_keys.at(left).compare(text_keys.at(right));
+        default: return three_way(text_ranks.at(left), text_ranks.at(right));
         }
     };
     sorted_.resize(entries_.size());
@@ -271,11 +259,64 @@ void LogbookModel::order_entries()
     });
 }
 
+QList<int> LogbookModel::collation_ranks() const
+{
+    // Texts sort in Turkish alphabetical order, numbers inside them by value. Rockets, motors
+    // and places repeat across flights, so each distinct text is collated once and every
+    // flight then compares by its text's rank.
+    QHash<QString, int> distinct_index;
+    QList<QString> distinct;
+    QList<int> text_of_entry;
+    text_of_entry.reserve(entries_.size());
+    for (const FlightEntry &flight : std::as_const(entries_)) {
+        const QString text = sort_column_ == LayoutColumn
+                                 ? layout_text(flight)
+                                 : own_field_text(flight.own, sort_column_);
+        auto found = distinct_index.constFind(text);
+        if (found == distinct_index.cend()) {
+            found = distinct_index.insert(text, int(distinct.size()));
+            distinct.append(text);
+        }
+        text_of_entry.append(found.value());
+    }
+    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    // One key per text up front: comparing keys is far cheaper than collating text each time.
+    QList<QCollatorSortKey> keys;
+    keys.reserve(distinct.size());
+    for (const QString &text : std::as_const(distinct))
+        keys.append(collator.sortKey(text));
+    QList<int> by_key(distinct.size());
+    std::iota(by_key.begin(), by_key.end(), 0);
+    std::sort(by_key.begin(), by_key.end(),
+              [&](int left, int right) { return keys.at(left).compare(keys.at(right)) < 0; });
+    // Texts the collator holds equal share a rank, so the row id decides between them.
+    QList<int> rank_of_text(distinct.size());
+    int rank = 0;
+    for (qsizetype i = 0; i < by_key.size(); ++i) {
+        if (i > 0 && keys.at(by_key.at(i - 1)).compare(keys.at(by_key.at(i))) != 0)
+            ++rank;
+        rank_of_text[by_key.at(i)] = rank;
+    }
+    QList<int> ranks;
+    ranks.reserve(entries_.size());
+    for (const int text : std::as_const(text_of_entry))
+        ranks.append(rank_of_text.at(text));
+    return ranks;
+}
+
 void LogbookModel::filter_entries()
 {
     if (filter_folded_.isEmpty()) {
         visible_ = sorted_;
         return;
+    }
+    if (folded_own_.size() != entries_.size()) {
+        folded_own_.clear();
+        folded_own_.reserve(entries_.size());
+        for (const FlightEntry &flight : std::as_const(entries_))
+            folded_own_.append(folded_own_fields(flight.own));
     }
     visible_.clear();
     for (const int index : std::as_const(sorted_)) {

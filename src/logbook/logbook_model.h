@@ -62,11 +62,13 @@ signals:
 private:
     void order_entries();
     void filter_entries();
+    // Each entry's place in Turkish order of the sorted text column; equal texts, equal ranks.
+    QList<int> collation_ranks() const;
     bool matches_filter(int entry_index) const;
 
     FlightLogbook &logbook_;
     QList<FlightEntry> entries_;
-    QList<QString> folded_own_; // each entry's own fields, case-folded, for the filter
+    QList<QString> folded_own_; // each entry's own fields case-folded, made by the first search
     QList<int> sorted_;         // indices into entries_, in sort order
     QList<int> visible_;        // the sorted indices that pass the filter
     int sort_column_ = DateColumn;

@@ -71,7 +71,10 @@ private slots:
         const QString dump = only_dump_file(fixture);
         QVERIFY2(!dump.isEmpty(), qPrintable(lines.join('\n')));
         QCOMPARE(lines.at(1), "Port: " + port);
-        QCOMPARE(lines.last(), ">>> İŞLEM BAŞARILI: " + QDir::toNativeSeparators(dump));
+        // The outcome line; notes on the loaded flight (such as its sample rate) may follow.
+        QVERIFY2(lines.contains(">>> İŞLEM BAŞARILI: " + QDir::toNativeSeparators(dump)),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(!lines.join('\n').contains(QStringLiteral(">>> HATA")));
         QFile dump_file(dump);
         QVERIFY(dump_file.open(QIODevice::ReadOnly));
         QCOMPARE(dump_file.readAll(), image);

@@ -58,6 +58,8 @@ private slots:
     void filters_on_own_fields();
     void odd_text_is_stored_as_given_data();
     void odd_text_is_stored_as_given();
+    void an_edited_field_is_found_by_the_search_data();
+    void an_edited_field_is_found_by_the_search();
     void removing_a_row_keeps_the_dump();
     void the_list_exports_as_csv();
 };
@@ -168,6 +170,33 @@ void TestLogbookModel::odd_text_is_stored_as_given()
         QCOMPARE(again.rowCount(), 1);
         QCOMPARE(again.entry(0).id, id);
     }
+}
+
+void TestLogbookModel::an_edited_field_is_found_by_the_search_data()
+{
+    QTest::addColumn<bool>("searched_before");
+
+    QTest::newRow("edited before any search") << false;
+    QTest::newRow("edited after a search") << true;
+}
+
+void TestLogbookModel::an_edited_field_is_found_by_the_search()
+{
+    QFETCH(bool, searched_before);
+
+    ModelFixture fixture;
+    if (searched_before) {
+        fixture.model->set_filter_text("zeus");
+        QCOMPARE(fixture.model->rowCount(), 1);
+    }
+    QVERIFY(fixture.model->setData(fixture.model->index(0, LogbookModel::PlaceColumn), "Ürgüp"));
+    const std::int64_t edited = fixture.model->entry(0).id;
+    fixture.model->set_filter_text("ürgüp");
+    QCOMPARE(fixture.model->rowCount(), 1);
+    QCOMPARE(fixture.model->entry(0).id, edited);
+    fixture.model->set_filter_text("tuz"); // two flights flew there; the edited one no longer
+    QCOMPARE(fixture.model->rowCount(), 1);
+    QVERIFY(fixture.model->entry(0).id != edited);
 }
 
 void TestLogbookModel::removing_a_row_keeps_the_dump()

@@ -3,6 +3,7 @@
 #include "views/graph/graph_mapping.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -15,9 +16,9 @@ struct EventMarker {
     QString label;
 };
 
-// Markers inside the window only; labels alternate between two rows so neighbours do not
-// overwrite each other.
+// Markers inside the window only, in the painter's font; labels are placed by
+// event_label_boxes, clear of each other and of `kept_clear` (boxes drawn over the plot later).
 void paint_event_markers(QPainter &painter, const GraphFrame &frame,
-                         const QList<EventMarker> &markers);
+                         const QList<EventMarker> &markers, const QList<QRectF> &kept_clear = {});
 
 } // namespace tavorin::graph

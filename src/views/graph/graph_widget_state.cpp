@@ -183,8 +183,12 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
-    if (events_shown)
-        paint_event_markers(painter, frame, event_markers);
+    if (events_shown) {
+        QList<QRectF> kept_clear;
+        if (overlay)
+            kept_clear.append(overlay_legend_box(frame));
+        paint_event_markers(painter, frame, event_markers, kept_clear);
+    }
     if (overlay) {
         paint_overlay(painter, frame, *overlay);
         legend_difference = apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m);
