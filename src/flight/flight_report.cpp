@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/text_format.h"
 #include "flight/flight_statistics.h"
+#include "flight/header_text.h"
 #include "flight/phase_name_cache.h"
 #include "flight/phase_queries.h"
 #include "flight/record_text.h"
@@ -74,14 +75,8 @@ void build_report(ReportText &report, const Flight &flight, const FlightStatisti
     report.line(std::string(50, '='));
     report.empty_line();
     report.line("HEADER BİLGİLERİ:");
-    report.line("Magic Number: 0x{:08X}", header.magic);
-    report.line("Taban Basınç: {:.1f} hPa", header.baseline_pressure());
-    report.line("Toplam Faz Sayısı: {}", header.phases);
-    report.line("Maksimum Yükseklik: {:.2f} m", header.max_altitude_m());
-    report.line("Uçuş Süresi: {} saniye", header.duration_s);
-    report.line("Kayıt Sayısı: {}", header.record_count);
-    report.line("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
-    report.line("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    for (const std::string &field_line : header_field_lines(header))
+        report.line(std::string_view(field_line));
     if (flight.records_synthesized)
         report.line(std::string_view(SYNTHESIZED_RECORDS_NOTE));
     report.empty_line();

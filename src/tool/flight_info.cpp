@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_phases.h"
+#include "flight/header_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -131,14 +132,8 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
     lines.add("Zaman aralığı: {:.2f} - {:.2f} s", records.front().time_s, records.back().time_s);
     lines.add("");
     lines.add("BAŞLIK:");
-    lines.add("Magic Number: 0x{:08X}", header.magic);
-    lines.add("Taban Basınç: {:.1f} hPa", header.baseline_pressure());
-    lines.add("Toplam Faz Sayısı: {}", header.phases);
-    lines.add("Maksimum Yükseklik: {:.2f} m", header.max_altitude_m());
-    lines.add("Uçuş Süresi: {} saniye", header.duration_s);
-    lines.add("Kayıt Sayısı: {}", header.record_count);
-    lines.add("Apogee Hızı: {:.2f} m/s", header.velocity_apogee_ms());
-    lines.add("Apogee Yüksekliği: {:.2f} m", header.altitude_apogee_m());
+    for (const std::string &field_line : header_field_lines(header))
+        lines.add("{}", field_line);
     lines.add("");
     lines.add("KAYITLAR:");
     lines.add("Min Yükseklik: {:.2f} m", statistics->records.min_yukseklik_m);
