@@ -2,10 +2,10 @@
 // files that must not be loaded.
 #include <QtTest>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QAbstractItemModel>
 #include <QTableView>
 #include <QTextEdit>
 

@@ -81,7 +81,10 @@ public:
         QFile file(config_path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString root_path() const { return root_.path(); }
+    QString root_path() const
+    {
+        return root_.path();
+    }
     QString write_file(const QString &name, const QByteArray &bytes) const
     {
         const QString path = QDir(root_.path()).filePath(name);
