@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavorin {
 
@@ -57,6 +58,12 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, Use
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    // Every column opens at least as wide as its title, units and sort arrow included; the
+    // rows are not measured, so a long list opens as fast as a short one.
+    for (int column = 0; column < model_->columnCount(); ++column)
+        table->horizontalHeader()->resizeSection(
+            column, std::max(table->horizontalHeader()->sectionSize(column),
+                             table->horizontalHeader()->sectionSizeHint(column)));
     table->installEventFilter(this);
     connect(table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { emit open_requested(index.row()); });

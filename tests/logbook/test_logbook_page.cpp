@@ -5,6 +5,7 @@
 #include "views/logbook_page.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +92,7 @@ private slots:
     void removing_a_row_asks_and_keeps_the_dump();
     void the_search_field_filters_as_the_user_types();
     void the_export_asks_where();
+    void every_column_opens_as_wide_as_its_title();
 };
 
 void TestLogbookPage::a_flight_opens_from_the_list_data()
@@ -221,6 +223,16 @@ void TestLogbookPage::the_export_asks_where()
     QCOMPARE(dialogs.questions.first().filter, QString("CSV (*.csv)"));
     QCOMPARE(exported.size(), 1);
     QCOMPARE(exported.first().first().toString(), QString("/tmp/defter.csv"));
+}
+
+void TestLogbookPage::every_column_opens_as_wide_as_its_title()
+{
+    PageFixture fixture;
+    const QHeaderView *header = fixture.page->table->horizontalHeader();
+    for (int column = 0; column < fixture.model->columnCount(); ++column) {
+        const QString title = fixture.model->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(title));
+    }
 }
 
 QTEST_MAIN(TestLogbookPage)
