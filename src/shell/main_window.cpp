@@ -5,7 +5,6 @@
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
-#include "flight/sample_rate_check.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
 #include "session/console_tap.h"
@@ -318,14 +317,9 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        const std::optional<Flight> shown = show_flight(*dump.bytes, path);
-        const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
-        if (const auto check = shown ? check_sample_rate(*shown, frequency_hz) : std::nullopt;
-            check && check->mismatch)
-            append_log(sample_rate_warning(*check));
         // Recorded once shown: the logbook never stands between the user and the flight.
-        if (shown)
-            record_in_logbook(path, *dump.bytes);
+        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path))
+            record_in_logbook(path, *dump.bytes, *shown);
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }

@@ -120,7 +120,7 @@ private:
     // Decodes and shows a dump; the flight shown, none when it does not decode.
     std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
     void setup_logbook();
-    void record_in_logbook(const QString &dump_path, const QByteArray &dump);
+    void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     void export_logbook(const QString &path);
     void add_analysis_page();
     void show_flight_analysis(const Flight &flight, const QString &source_path,

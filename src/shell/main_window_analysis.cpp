@@ -44,6 +44,8 @@ void MainWindow::show_flight_analysis(const Flight &flight, const QString &sourc
                                       double frequency_hz)
 {
     const FlightAnalysis analysis = analyse_flight(flight, frequency_hz);
+    if (const auto &check = analysis.figures.sample_rate; check && check->mismatch)
+        append_log(sample_rate_warning(*check));
     analysis_page->show_analysis(analysis);
     QList<double> times_s;
     QStringList labels;

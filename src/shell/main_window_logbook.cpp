@@ -53,14 +53,12 @@ void MainWindow::setup_logbook()
     tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
 }
 
-void MainWindow::record_in_logbook(const QString &dump_path, const QByteArray &dump)
+void MainWindow::record_in_logbook(const QString &dump_path, const QByteArray &dump,
+                                   const Flight &flight)
 {
     if (!logbook)
         return;
-    const std::optional<Flight> shown = eeprom_parser.flight();
-    if (!shown)
-        return;
-    const RecordOutcome outcome = logbook->record_flight(dump_path, dump, *shown);
+    const RecordOutcome outcome = logbook->record_flight(dump_path, dump, flight);
     if (!outcome.id) {
         append_log(warning_line(format_text("Uçuş deftere kaydedilemedi: {}", outcome.error)));
         return;
