@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds Qt 6.4.2 for 64-bit Windows from Debian's qt6-base source package: Core, Gui,
-# Widgets, Test and Sql (with a SQLite driver built from Debian's sqlite3 source), the windows
+# Widgets, PrintSupport, Test and Sql (with a SQLite driver built from Debian's sqlite3 source), the windows
 # and offscreen platform plugins and the Windows styles; no OpenGL, D-Bus or network. Host tools
 # (moc, rcc, uic) come from Debian's installed Qt. The result lands in
 # ~/.cache/tavorin/qt6-win-6.4.2-<hash of the build inputs>; when it is there already, the script
@@ -62,7 +62,7 @@ fi
 
 log "qt6-base: configuring"
 configure_started=$(date +%s)
-off=(network dbus printsupport concurrent xml opengl vulkan tabletevent direct2d1_1 icu zstd
+off=(network dbus concurrent xml opengl vulkan tabletevent direct2d1_1 icu zstd
     system_zlib system_png system_jpeg system_pcre2 system_harfbuzz system_freetype
     sql_odbc sql_psql sql_mysql sql_ibase sql_oci sql_db2)
 feature_flags=()
