@@ -202,6 +202,7 @@ void MainWindow::setup_ui()
 
     set_disconnected_state();
     update_tool_status();
+    setup_shortcuts();
     // Minimum and first size: 1200 × 750, or more where the layout needs it, but never more
     // than the screen holds (below the layout's need the pages scroll).
     new WindowSizeFloor(this, QSize(1200, 750), [this, pages, cards, left_column, right_column] {
