@@ -14,6 +14,9 @@ enum class DumpLayout {
     ArduinoSummary, // a 10-byte summary whose samples are synthesised
 };
 
+// One of the flier's own texts.
+enum class OwnField { Rocket, Motor, Place, Notes };
+
 // The flier's own texts about a flight, stored exactly as given.
 struct OwnFields {
     QString rocket;

@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "logbook/entry_texts.h"
 #include "logbook/flight_logbook.h"
+#include "logbook/search_fold.h"
 
 #include <QCollator>
 #include <QHash>
@@ -28,7 +29,32 @@ QString note_preview(const QString &notes)
 
 QString fold(const QString &text)
 {
-    return text.toCaseFolded();
+    return fold_for_search(text);
+}
+
+OwnField own_field_of(int column)
+{
+    switch (column) {
+    case LogbookModel::RocketColumn: return OwnField::Rocket;
+    case LogbookModel::MotorColumn: return OwnField::Motor;
+    case LogbookModel::PlaceColumn: return OwnField::Place;
+    default: return OwnField::Notes;
+    }
+}
+
+void set_own_field_text(OwnFields &own, int column, const QString &text)
+{
+    switch (column) {
+    case LogbookModel::RocketColumn: own.rocket = text; break;
+    case LogbookModel::MotorColumn: own.motor = text; break;
+    case LogbookModel::PlaceColumn: own.place = text; break;
+    default: own.notes = text; break;
+    }
+}
+
+bool same_own_fields(const OwnFields &a, const OwnFields &b)
+{
+    return a.rocket == b.rocket && a.motor == b.motor && a.place == b.place && a.notes == b.notes;
 }
 
 QString folded_own_fields(const OwnFields &own)
@@ -115,7 +141,7 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     const FlightEntry &flight = entry(index.row());
     const int column = index.column();
     if (role == Qt::EditRole && is_own_column(column))
-        return own_field_text(flight.own, column);
+        return own_field_text(fresh_own_fields(index.row()), column);
     if (role == Qt::TextAlignmentRole) {
         const bool numeric =
             column == MaxAltitudeColumn || column == FlightTimeColumn || column == SamplesColumn;
@@ -157,31 +183,82 @@ QVariant LogbookModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+Qt::ItemFlags LogbookModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && is_own_column(index.column()) && !logbook_.read_only())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+OwnFields LogbookModel::fresh_own_fields(int row) const
+{
+    const int entry_index = visible_.at(row);
+    const FlightEntry &flight = entries_.at(entry_index);
+    QString error;
+    const std::optional<OwnFields> stored = logbook_.own_fields(flight.id, &error);
+    if (!stored)
+        return flight.own; // gone or unreadable: the next reload says so
+    if (!same_own_fields(*stored, flight.own)) {
+        // Another console changed the row: the list shows it too, once this call is over.
+        const std::int64_t id = flight.id;
+        const OwnFields own = *stored;
+        auto *self = const_cast<LogbookModel *>(this);
+        QMetaObject::invokeMethod(
+            self, [self, id, own] { self->take_own_fields(id, own); }, Qt::QueuedConnection);
+    }
+    return *stored;
+}
+
+void LogbookModel::take_own_fields(std::int64_t id, const OwnFields &own)
+{
+    for (qsizetype row = 0; row < visible_.size(); ++row) {
+        const int entry_index = visible_.at(row);
+        FlightEntry &flight = entries_[entry_index];
+        if (flight.id != id)
+            continue;
+        if (same_own_fields(flight.own, own))
+            return;
+        flight.own = own;
+        if (!folded_own_.isEmpty())
+            folded_own_[entry_index] = folded_own_fields(own);
+        emit dataChanged(index(int(row), 0), index(int(row), COLUMN_COUNT - 1),
+                         {Qt::DisplayRole, Qt::EditRole});
+        return;
+    }
+}
+
 bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= visible_.size() ||
         !is_own_column(index.column()))
         return false;
-    const int entry_index = visible_.at(index.row());
-    FlightEntry &flight = entries_[entry_index];
-    OwnFields own = flight.own;
-    const QString text = value.toString();
-    switch (index.column()) {
-    case RocketColumn: own.rocket = text; break;
-    case MotorColumn: own.motor = text; break;
-    case PlaceColumn: own.place = text; break;
-    default: own.notes = text; break;
-    }
-    if (own_field_text(own, index.column()) == own_field_text(flight.own, index.column()))
-        return true;
-    if (const auto error = logbook_.set_own_fields(flight.id, own)) {
-        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
+    if (logbook_.read_only()) {
+        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi, çünkü uçuş defteri salt okunur "
+                                    "açık."));
         return false;
     }
+    const int entry_index = visible_.at(index.row());
+    FlightEntry &flight = entries_[entry_index];
+    const QString text = value.toString();
+    if (own_field_text(fresh_own_fields(index.row()), index.column()) == text)
+        return true;
+    // Only the edited field is written: another console's change to the others stays.
+    if (const auto error = logbook_.set_own_field(flight.id, own_field_of(index.column()), text)) {
+        emit failure(logbook_.last_failure_busy()
+                         ? QStringLiteral("Uçuş bilgisi kaydedilemedi, çünkü uçuş defterine şu an "
+                                          "başka bir konsol yazıyor; birazdan yeniden deneyin: %1")
+                               .arg(*error)
+                         : QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
+        return false;
+    }
+    OwnFields own = logbook_.own_fields(flight.id).value_or(flight.own);
+    set_own_field_text(own, index.column(), text);
     flight.own = own;
     if (!folded_own_.isEmpty())
         folded_own_[entry_index] = folded_own_fields(own);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), COLUMN_COUNT - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
 

@@ -51,6 +51,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Own fields are editable unless the logbook is only read. Their EditRole is read from the
+    // logbook each time, so an editor never starts from another console's stale values.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -60,6 +63,8 @@ signals:
     void failure(const QString &text);
 
 private:
+    OwnFields fresh_own_fields(int row) const;
+    void take_own_fields(std::int64_t id, const OwnFields &own);
     void order_entries();
     void filter_entries();
     // Each entry's place in Turkish order of the sorted text column; equal texts, equal ranks.

@@ -228,7 +228,7 @@ void TestLogbookStorage::a_newer_schema_is_only_read()
 
     QCOMPARE(read_file(path), bytes_before);
     QCOMPARE(stored_version(path), newer);
-    QVERIFY(!QFile::exists(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)));
+    QVERIFY(FlightLogbook::bad_files(data_dir.path()).isEmpty());
 }
 
 void TestLogbookStorage::a_lost_database_is_rebuilt_from_the_dumps_data()
@@ -283,9 +283,10 @@ void TestLogbookStorage::a_lost_database_is_rebuilt_from_the_dumps()
 
     LogbookOpening opening = FlightLogbook::open(data_dir.path());
     QVERIFY(opening.logbook);
-    QCOMPARE(QFile::exists(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)), moved_aside);
+    const QStringList bad_files = FlightLogbook::bad_files(data_dir.path());
+    QCOMPARE(bad_files.size(), moved_aside ? 1 : 0);
     if (moved_aside) {
-        QCOMPARE(read_file(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)), damaged);
+        QCOMPARE(read_file(bad_files.first()), damaged);
         QVERIFY(opening.notice);
         QVERIFY2(opening.notice->contains("kayboldu"), qPrintable(*opening.notice));
         QVERIFY2(opening.notice->contains("59 uçuş"), qPrintable(*opening.notice));
