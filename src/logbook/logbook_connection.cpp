@@ -5,6 +5,7 @@
 #include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 namespace tavorin {
 namespace {
@@ -46,10 +47,16 @@ LogbookConnection::LogbookConnection(const QString &file_path, ConnectionMode mo
         last_failure_code_ = SQLITE_CODE_CANTOPEN;
         return;
     }
-    database_.setDatabaseName(file_path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout_ms_);
-    if (mode == ConnectionMode::ReadOnly)
+    if (mode != ConnectionMode::ReadWrite)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (mode == ConnectionMode::Immutable) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        database_.setDatabaseName(QUrl::fromLocalFile(file_path).toString(QUrl::FullyEncoded) +
+                                  QStringLiteral("?immutable=1"));
+    } else {
+        database_.setDatabaseName(file_path);
+    }
     database_.setConnectOptions(options);
     if (!database_.open()) {
         last_failure_code_ = database_.lastError().nativeErrorCode().toInt();

@@ -10,7 +10,10 @@ class QSqlQuery;
 
 namespace tavorin {
 
-enum class ConnectionMode { ReadWrite, ReadOnly };
+// Immutable reads a file no one can write now, without the shared memory SQLite would need to
+// make beside it (which a folder this user cannot write refuses); its write-ahead log, if any,
+// is not read.
+enum class ConnectionMode { ReadWrite, ReadOnly, Immutable };
 
 // A named SQLite connection of its own, removed with its owner. Other processes and other
 // connections may use the same file at once: a writer waits for another up to the busy timeout.

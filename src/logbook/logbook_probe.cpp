@@ -49,9 +49,20 @@ bool logbook_file_writable(const QString &path)
 
 Probe probe_logbook_file(const QString &path, bool writable, int busy_timeout_ms)
 {
+    Probe probe = probe_logbook_file(
+        path, writable ? ConnectionMode::ReadWrite : ConnectionMode::ReadOnly, busy_timeout_ms);
+    // A logbook in WAL mode whose folder this user cannot write: SQLite cannot make its shared
+    // memory, so the file is read as it stands, which is all of it when no log is left over.
+    const QFileInfo log(path + WAL_SUFFIX);
+    if (!writable && probe.state == FileState::Unusable && (!log.exists() || log.size() == 0))
+        return probe_logbook_file(path, ConnectionMode::Immutable, busy_timeout_ms);
+    return probe;
+}
+
+Probe probe_logbook_file(const QString &path, ConnectionMode mode, int busy_timeout_ms)
+{
     if (!QFileInfo::exists(path))
         return {FileState::Missing, nullptr, 0, QString()};
-    const ConnectionMode mode = writable ? ConnectionMode::ReadWrite : ConnectionMode::ReadOnly;
     auto connection = std::make_unique<LogbookConnection>(path, mode, busy_timeout_ms);
     if (const auto error = connection->open_error())
         return failed(connection->last_failure_code(), *error);
@@ -69,8 +80,9 @@ Probe probe_logbook_file(const QString &path, bool writable, int busy_timeout_ms
         return failed(connection->last_failure_code(), error);
     if (*version > LOGBOOK_SCHEMA_VERSION) {
         connection.reset();
-        auto reader =
-            std::make_unique<LogbookConnection>(path, ConnectionMode::ReadOnly, busy_timeout_ms);
+        auto reader = std::make_unique<LogbookConnection>(
+            path, mode == ConnectionMode::ReadWrite ? ConnectionMode::ReadOnly : mode,
+            busy_timeout_ms);
         if (const auto open_error = reader->open_error())
             return failed(reader->last_failure_code(), *open_error, *version);
         return {FileState::Newer, std::move(reader), *version, QString()};

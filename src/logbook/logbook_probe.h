@@ -31,6 +31,7 @@ struct Probe {
 // for reading only when `writable` is false. Only SQLite's "not a database" and "corrupt", a
 // failed quick_check or a schema mismatch count as damage.
 Probe probe_logbook_file(const QString &path, bool writable, int busy_timeout_ms);
+Probe probe_logbook_file(const QString &path, ConnectionMode mode, int busy_timeout_ms);
 
 // Whether this user can write the logbook at `path` and the companion files SQLite makes beside
 // it.
