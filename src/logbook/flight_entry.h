@@ -35,9 +35,9 @@ struct FlightEntry {
     FlightHeader header;              // as decoded
     int sample_count = 0;             // decoded records
     bool records_synthesized = false; // the samples were made up from the summary
-    double max_altitude_m = 0.0;      // highest record
-    double max_velocity_ms = 0.0;     // fastest record
-    double flight_time_s = 0.0;       // time of the last record
+    double max_altitude_m = 0.0;      // highest record; a summary's apogee when synthesised
+    double max_velocity_ms = 0.0;     // fastest record; 0 (not measured) when synthesised
+    double flight_time_s = 0.0;       // time of the last record; 0 (not measured) when synthesised
     OwnFields own;
 };
 

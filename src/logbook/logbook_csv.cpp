@@ -82,15 +82,17 @@ QByteArray logbook_csv(const QList<FlightEntry> &flights)
 {
     QString text = header_row();
     for (const FlightEntry &flight : flights) {
+        const bool measured = !flight.records_synthesized;
         text += csv_row({
             {recorded_at_text(flight)},
             {flight.own.rocket},
             {flight.own.motor},
             {flight.own.place},
             {decimal_comma(flight.max_altitude_m, 1), true},
-            {decimal_comma(flight.max_velocity_ms, 1), true},
-            {decimal_comma(flight.flight_time_s, 2), true},
-            {QString::number(flight.sample_count), true},
+            // A synthesised flight measured neither speed, time nor samples: left empty.
+            {measured ? decimal_comma(flight.max_velocity_ms, 1) : QString(), true},
+            {measured ? decimal_comma(flight.flight_time_s, 2) : QString(), true},
+            {measured ? QString::number(flight.sample_count) : QString(), true},
             {layout_text(flight)},
             {flight.own.notes},
             {flight.dump_path},

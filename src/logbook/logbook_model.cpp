@@ -15,6 +15,10 @@
 namespace tavorin {
 namespace {
 
+// What a synthesised flight did not measure, and the mark of its summary's apogee.
+const QString NOT_MEASURED = QStringLiteral("—");
+const QString SUMMARY_MARK = QStringLiteral("özet");
+
 // Notes are shown in the list by their first line, this long at most.
 constexpr qsizetype NOTE_PREVIEW_CHARS = 80;
 
@@ -156,9 +160,16 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     case RocketColumn: return flight.own.rocket;
     case MotorColumn: return flight.own.motor;
     case PlaceColumn: return flight.own.place;
-    case MaxAltitudeColumn: return format_text("{:.1f}", flight.max_altitude_m);
-    case FlightTimeColumn: return format_text("{:.1f}", flight.flight_time_s);
-    case SamplesColumn: return flight.sample_count;
+    case MaxAltitudeColumn:
+        // A summary's apogee is all a synthesised flight measured; the row says so.
+        return flight.records_synthesized
+                   ? format_text("{:.1f} ({})", flight.max_altitude_m, SUMMARY_MARK)
+                   : format_text("{:.1f}", flight.max_altitude_m);
+    case FlightTimeColumn:
+        return flight.records_synthesized ? NOT_MEASURED
+                                          : format_text("{:.1f}", flight.flight_time_s);
+    case SamplesColumn:
+        return flight.records_synthesized ? QVariant(NOT_MEASURED) : QVariant(flight.sample_count);
     case LayoutColumn: return layout_text(flight);
     case NotesColumn: return note_preview(flight.own.notes);
     default: return {};

@@ -66,6 +66,7 @@ private slots:
     void search_finds_turkish_names_however_typed();
     void an_edit_keeps_what_another_console_wrote();
     void a_logbook_only_read_takes_no_edits();
+    void a_summary_flight_is_listed_with_only_its_apogee();
     void the_csv_never_hands_a_spreadsheet_a_formula_data();
     void the_csv_never_hands_a_spreadsheet_a_formula();
 };
@@ -154,6 +155,24 @@ void TestLogbookEdits::a_logbook_only_read_takes_no_edits()
     QVERIFY2(line.contains("salt okunur") && !line.contains("readonly"), qPrintable(line));
     QCOMPARE(rocket.data().toString(), before);
     QCOMPARE(opening.logbook->own_fields(model.entry(0).id)->rocket, before);
+}
+
+void TestLogbookEdits::a_summary_flight_is_listed_with_only_its_apogee()
+{
+    QTemporaryDir data_dir;
+    auto logbook = FlightLogbook::open(data_dir.path()).logbook;
+    QVERIFY(record_dump_file(*logbook, data_dir.filePath("eeprom_dump_20260402_000000.bin"),
+                             arduino_summary(850, 1009.6f))
+                .added);
+    LogbookModel model(*logbook);
+    QVERIFY(model.reload());
+    QCOMPARE(model.entry(0).max_altitude_m, 850.0);
+    QCOMPARE(model.index(0, LogbookModel::MaxAltitudeColumn).data().toString(),
+             QString("850.0 (özet)"));
+    QCOMPARE(model.index(0, LogbookModel::FlightTimeColumn).data().toString(), QString("—"));
+    QCOMPARE(model.index(0, LogbookModel::SamplesColumn).data().toString(), QString("—"));
+    const QString csv = QString::fromUtf8(logbook_csv(model.visible_entries()));
+    QVERIFY2(csv.contains(";850,0;;;;Arduino özeti (sentetik);"), qPrintable(csv));
 }
 
 void TestLogbookEdits::the_csv_never_hands_a_spreadsheet_a_formula_data()

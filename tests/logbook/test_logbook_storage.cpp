@@ -123,11 +123,18 @@ void TestLogbookStorage::a_recorded_flight_keeps_its_dump_and_figures()
     QCOMPARE(flight.header.record_count, header->record_count);
     QCOMPARE(flight.header.velocity_apogee_cm, header->velocity_apogee_cm);
     QCOMPARE(flight.sample_count, int(records.size()));
-    double highest_m = records.first().altitude_m();
-    for (const FlightRecord &record : records)
-        highest_m = std::max(highest_m, record.altitude_m());
-    QCOMPARE(flight.max_altitude_m, highest_m);
-    QCOMPARE(flight.flight_time_s, records.last().time_s);
+    if (synthesized) {
+        // Made-up samples measured nothing: only the summary's apogee is kept.
+        QCOMPARE(flight.max_altitude_m, header->max_alt_cm / 100.0);
+        QCOMPARE(flight.max_velocity_ms, 0.0);
+        QCOMPARE(flight.flight_time_s, 0.0);
+    } else {
+        double highest_m = records.first().altitude_m();
+        for (const FlightRecord &record : records)
+            highest_m = std::max(highest_m, record.altitude_m());
+        QCOMPARE(flight.max_altitude_m, highest_m);
+        QCOMPARE(flight.flight_time_s, records.last().time_s);
+    }
     QCOMPARE(flight.own.rocket, QString(""));
     QVERIFY(!flight.own.notes.isNull());
 }
