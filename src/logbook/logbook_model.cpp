@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace tavorin {
 namespace {
@@ -61,6 +62,8 @@ bool same_own_fields(const OwnFields &a, const OwnFields &b)
     return a.rocket == b.rocket && a.motor == b.motor && a.place == b.place && a.notes == b.notes;
 }
 
+const QChar ENTRY_SEPARATOR(0x1E);
+
 QString folded_own_fields(const OwnFields &own)
 {
     // The separator keeps a search from matching across two fields.
@@ -97,6 +100,7 @@ bool LogbookModel::reload()
     beginResetModel();
     entries_ = std::move(*flights);
     folded_own_.clear(); // folded again by the next search
+    folded_text_.clear();
     order_entries();
     filter_entries();
     endResetModel();
@@ -233,6 +237,7 @@ void LogbookModel::take_own_fields(std::int64_t id, const OwnFields &own)
         flight.own = own;
         if (!folded_own_.isEmpty())
             folded_own_[entry_index] = folded_own_fields(own);
+        folded_text_.clear();
         emit dataChanged(index(int(row), 0), index(int(row), COLUMN_COUNT - 1),
                          {Qt::DisplayRole, Qt::EditRole});
         return;
@@ -268,6 +273,7 @@ bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int 
     flight.own = own;
     if (!folded_own_.isEmpty())
         folded_own_[entry_index] = folded_own_fields(own);
+    folded_text_.clear();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), COLUMN_COUNT - 1),
                      {Qt::DisplayRole, Qt::EditRole});
     return true;
@@ -287,6 +293,7 @@ bool LogbookModel::removeRows(int row, int count, const QModelIndex &parent)
         entries_.removeAt(entry_index);
         if (!folded_own_.isEmpty())
             folded_own_.removeAt(entry_index);
+        folded_text_.clear();
         for (QList<int> *indices : {&sorted_, &visible_}) {
             indices->removeOne(entry_index);
             for (int &index : *indices) {
@@ -405,17 +412,39 @@ void LogbookModel::filter_entries()
         folded_own_.reserve(entries_.size());
         for (const FlightEntry &flight : std::as_const(entries_))
             folded_own_.append(folded_own_fields(flight.own));
+        folded_text_.clear();
+    }
+    if (folded_text_.isEmpty() && !folded_own_.isEmpty()) {
+        // One text for all flights: a search reads memory in order instead of 100,000 strings
+        // scattered over the heap.
+        qsizetype length = 0;
+        for (const QString &own : std::as_const(folded_own_))
+            length += own.size() + 1;
+        folded_text_.reserve(length);
+        folded_starts_.clear();
+        folded_starts_.reserve(folded_own_.size() + 1);
+        for (const QString &own : std::as_const(folded_own_)) {
+            folded_starts_.append(folded_text_.size());
+            folded_text_ += own;
+            folded_text_ += ENTRY_SEPARATOR; // no match runs from one flight into the next
+        }
+        folded_starts_.append(folded_text_.size());
+    }
+    std::vector<bool> hit(size_t(entries_.size()), false);
+    const QStringView text(folded_text_);
+    qsizetype position = 0;
+    while ((position = text.indexOf(filter_folded_, position)) >= 0) {
+        const auto after =
+            std::upper_bound(folded_starts_.cbegin(), folded_starts_.cend(), position);
+        const qsizetype entry_index = (after - folded_starts_.cbegin()) - 1;
+        hit[size_t(entry_index)] = true;
+        position = *after; // the next flight's fields
     }
     visible_.clear();
     for (const int index : std::as_const(sorted_)) {
-        if (matches_filter(index))
+        if (hit[size_t(index)])
             visible_.append(index);
     }
-}
-
-bool LogbookModel::matches_filter(int entry_index) const
-{
-    return folded_own_.at(entry_index).contains(filter_folded_);
 }
 
 } // namespace tavorin

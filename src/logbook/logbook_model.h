@@ -69,13 +69,14 @@ private:
     void filter_entries();
     // Each entry's place in Turkish order of the sorted text column; equal texts, equal ranks.
     QList<int> collation_ranks() const;
-    bool matches_filter(int entry_index) const;
 
     FlightLogbook &logbook_;
     QList<FlightEntry> entries_;
     QList<QString> folded_own_; // each entry's own fields case-folded, made by the first search
-    QList<int> sorted_;         // indices into entries_, in sort order
-    QList<int> visible_;        // the sorted indices that pass the filter
+    QString folded_text_;       // folded_own_ joined, each entry's text ending in a separator
+    QList<qsizetype> folded_starts_; // where each entry's text starts in folded_text_, and the end
+    QList<int> sorted_;              // indices into entries_, in sort order
+    QList<int> visible_;             // the sorted indices that pass the filter
     int sort_column_ = DateColumn;
     Qt::SortOrder sort_order_ = Qt::DescendingOrder;
     QString filter_text_;

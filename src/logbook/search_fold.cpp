@@ -35,15 +35,21 @@ const std::array<char16_t, TABLE_END> &fold_table()
 QString fold_for_search(const QString &text)
 {
     const std::array<char16_t, TABLE_END> &table = fold_table();
-    QString folded;
-    folded.reserve(text.size());
+    QString folded(text.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    const QChar *const start = out;
     for (const QChar character : text) {
         const char16_t code = character.unicode();
-        // A combining mark typed on its own (a decomposed "ğ") folds away like a precomposed one.
-        if (code >= 0x300 && character.category() == QChar::Mark_NonSpacing)
+        if (code < TABLE_END) {
+            *out++ = QChar(table[code]);
             continue;
-        folded.append(code < TABLE_END ? QChar(table[code]) : character.toCaseFolded());
+        }
+        // A combining mark typed on its own (a decomposed "ğ") folds away like a precomposed one.
+        if (character.category() == QChar::Mark_NonSpacing)
+            continue;
+        *out++ = character.toCaseFolded();
     }
+    folded.truncate(out - start);
     return folded;
 }
 
