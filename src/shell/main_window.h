@@ -125,6 +125,7 @@ private:
                                    const Flight &flight, int attempt);
     void export_logbook(const QString &path);
     void add_analysis_page();
+    void setup_shortcuts();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
                               double frequency_hz);
     void show_message(const UserMessage &message);
