@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "logbook/entry_texts.h"
 #include "logbook/flight_logbook.h"
+#include "logbook/search_fold.h"
 
 #include <QCollator>
 #include <QHash>
@@ -10,9 +11,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace tavorin {
 namespace {
+
+// What a synthesised flight did not measure, and the mark of its summary's apogee.
+const QString NOT_MEASURED = QStringLiteral("—");
+const QString SUMMARY_MARK = QStringLiteral("özet");
 
 // Notes are shown in the list by their first line, this long at most.
 constexpr qsizetype NOTE_PREVIEW_CHARS = 80;
@@ -28,8 +34,35 @@ QString note_preview(const QString &notes)
 
 QString fold(const QString &text)
 {
-    return text.toCaseFolded();
+    return fold_for_search(text);
 }
+
+OwnField own_field_of(int column)
+{
+    switch (column) {
+    case LogbookModel::RocketColumn: return OwnField::Rocket;
+    case LogbookModel::MotorColumn: return OwnField::Motor;
+    case LogbookModel::PlaceColumn: return OwnField::Place;
+    default: return OwnField::Notes;
+    }
+}
+
+void set_own_field_text(OwnFields &own, int column, const QString &text)
+{
+    switch (column) {
+    case LogbookModel::RocketColumn: own.rocket = text; break;
+    case LogbookModel::MotorColumn: own.motor = text; break;
+    case LogbookModel::PlaceColumn: own.place = text; break;
+    default: own.notes = text; break;
+    }
+}
+
+bool same_own_fields(const OwnFields &a, const OwnFields &b)
+{
+    return a.rocket == b.rocket && a.motor == b.motor && a.place == b.place && a.notes == b.notes;
+}
+
+const QChar ENTRY_SEPARATOR(0x1E);
 
 QString folded_own_fields(const OwnFields &own)
 {
@@ -67,6 +100,7 @@ bool LogbookModel::reload()
     beginResetModel();
     entries_ = std::move(*flights);
     folded_own_.clear(); // folded again by the next search
+    folded_text_.clear();
     order_entries();
     filter_entries();
     endResetModel();
@@ -115,7 +149,7 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     const FlightEntry &flight = entry(index.row());
     const int column = index.column();
     if (role == Qt::EditRole && is_own_column(column))
-        return own_field_text(flight.own, column);
+        return own_field_text(fresh_own_fields(index.row()), column);
     if (role == Qt::TextAlignmentRole) {
         const bool numeric =
             column == MaxAltitudeColumn || column == FlightTimeColumn || column == SamplesColumn;
@@ -130,9 +164,16 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     case RocketColumn: return flight.own.rocket;
     case MotorColumn: return flight.own.motor;
     case PlaceColumn: return flight.own.place;
-    case MaxAltitudeColumn: return format_text("{:.1f}", flight.max_altitude_m);
-    case FlightTimeColumn: return format_text("{:.1f}", flight.flight_time_s);
-    case SamplesColumn: return flight.sample_count;
+    case MaxAltitudeColumn:
+        // A summary's apogee is all a synthesised flight measured; the row says so.
+        return flight.records_synthesized
+                   ? format_text("{:.1f} ({})", flight.max_altitude_m, SUMMARY_MARK)
+                   : format_text("{:.1f}", flight.max_altitude_m);
+    case FlightTimeColumn:
+        return flight.records_synthesized ? NOT_MEASURED
+                                          : format_text("{:.1f}", flight.flight_time_s);
+    case SamplesColumn:
+        return flight.records_synthesized ? QVariant(NOT_MEASURED) : QVariant(flight.sample_count);
     case LayoutColumn: return layout_text(flight);
     case NotesColumn: return note_preview(flight.own.notes);
     default: return {};
@@ -157,31 +198,84 @@ QVariant LogbookModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+Qt::ItemFlags LogbookModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && is_own_column(index.column()) && !logbook_.read_only())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+OwnFields LogbookModel::fresh_own_fields(int row) const
+{
+    const int entry_index = visible_.at(row);
+    const FlightEntry &flight = entries_.at(entry_index);
+    QString error;
+    const std::optional<OwnFields> stored = logbook_.own_fields(flight.id, &error);
+    if (!stored)
+        return flight.own; // gone or unreadable: the next reload says so
+    if (!same_own_fields(*stored, flight.own)) {
+        // Another console changed the row: the list shows it too, once this call is over.
+        const std::int64_t id = flight.id;
+        const OwnFields own = *stored;
+        auto *self = const_cast<LogbookModel *>(this);
+        QMetaObject::invokeMethod(
+            self, [self, id, own] { self->take_own_fields(id, own); }, Qt::QueuedConnection);
+    }
+    return *stored;
+}
+
+void LogbookModel::take_own_fields(std::int64_t id, const OwnFields &own)
+{
+    for (qsizetype row = 0; row < visible_.size(); ++row) {
+        const int entry_index = visible_.at(row);
+        FlightEntry &flight = entries_[entry_index];
+        if (flight.id != id)
+            continue;
+        if (same_own_fields(flight.own, own))
+            return;
+        flight.own = own;
+        if (!folded_own_.isEmpty())
+            folded_own_[entry_index] = folded_own_fields(own);
+        folded_text_.clear();
+        emit dataChanged(index(int(row), 0), index(int(row), COLUMN_COUNT - 1),
+                         {Qt::DisplayRole, Qt::EditRole});
+        return;
+    }
+}
+
 bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= visible_.size() ||
         !is_own_column(index.column()))
         return false;
-    const int entry_index = visible_.at(index.row());
-    FlightEntry &flight = entries_[entry_index];
-    OwnFields own = flight.own;
-    const QString text = value.toString();
-    switch (index.column()) {
-    case RocketColumn: own.rocket = text; break;
-    case MotorColumn: own.motor = text; break;
-    case PlaceColumn: own.place = text; break;
-    default: own.notes = text; break;
-    }
-    if (own_field_text(own, index.column()) == own_field_text(flight.own, index.column()))
-        return true;
-    if (const auto error = logbook_.set_own_fields(flight.id, own)) {
-        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
+    if (logbook_.read_only()) {
+        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi, çünkü uçuş defteri salt okunur "
+                                    "açık."));
         return false;
     }
+    const int entry_index = visible_.at(index.row());
+    FlightEntry &flight = entries_[entry_index];
+    const QString text = value.toString();
+    if (own_field_text(fresh_own_fields(index.row()), index.column()) == text)
+        return true;
+    // Only the edited field is written: another console's change to the others stays.
+    if (const auto error = logbook_.set_own_field(flight.id, own_field_of(index.column()), text)) {
+        emit failure(logbook_.last_failure_busy()
+                         ? QStringLiteral("Uçuş bilgisi kaydedilemedi, çünkü uçuş defterine şu an "
+                                          "başka bir konsol yazıyor; birazdan yeniden deneyin: %1")
+                               .arg(*error)
+                         : QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
+        return false;
+    }
+    OwnFields own = logbook_.own_fields(flight.id).value_or(flight.own);
+    set_own_field_text(own, index.column(), text);
     flight.own = own;
     if (!folded_own_.isEmpty())
         folded_own_[entry_index] = folded_own_fields(own);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    folded_text_.clear();
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), COLUMN_COUNT - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
 
@@ -199,6 +293,7 @@ bool LogbookModel::removeRows(int row, int count, const QModelIndex &parent)
         entries_.removeAt(entry_index);
         if (!folded_own_.isEmpty())
             folded_own_.removeAt(entry_index);
+        folded_text_.clear();
         for (QList<int> *indices : {&sorted_, &visible_}) {
             indices->removeOne(entry_index);
             for (int &index : *indices) {
@@ -317,17 +412,39 @@ void LogbookModel::filter_entries()
         folded_own_.reserve(entries_.size());
         for (const FlightEntry &flight : std::as_const(entries_))
             folded_own_.append(folded_own_fields(flight.own));
+        folded_text_.clear();
+    }
+    if (folded_text_.isEmpty() && !folded_own_.isEmpty()) {
+        // One text for all flights: a search reads memory in order instead of 100,000 strings
+        // scattered over the heap.
+        qsizetype length = 0;
+        for (const QString &own : std::as_const(folded_own_))
+            length += own.size() + 1;
+        folded_text_.reserve(length);
+        folded_starts_.clear();
+        folded_starts_.reserve(folded_own_.size() + 1);
+        for (const QString &own : std::as_const(folded_own_)) {
+            folded_starts_.append(folded_text_.size());
+            folded_text_ += own;
+            folded_text_ += ENTRY_SEPARATOR; // no match runs from one flight into the next
+        }
+        folded_starts_.append(folded_text_.size());
+    }
+    std::vector<bool> hit(size_t(entries_.size()), false);
+    const QStringView text(folded_text_);
+    qsizetype position = 0;
+    while ((position = text.indexOf(filter_folded_, position)) >= 0) {
+        const auto after =
+            std::upper_bound(folded_starts_.cbegin(), folded_starts_.cend(), position);
+        const qsizetype entry_index = (after - folded_starts_.cbegin()) - 1;
+        hit[size_t(entry_index)] = true;
+        position = *after; // the next flight's fields
     }
     visible_.clear();
     for (const int index : std::as_const(sorted_)) {
-        if (matches_filter(index))
+        if (hit[size_t(index)])
             visible_.append(index);
     }
-}
-
-bool LogbookModel::matches_filter(int entry_index) const
-{
-    return folded_own_.at(entry_index).contains(filter_folded_);
 }
 
 } // namespace tavorin

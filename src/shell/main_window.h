@@ -121,6 +121,8 @@ private:
     std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
     void setup_logbook();
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
+    void record_in_logbook_attempt(const QString &dump_path, const QByteArray &dump,
+                                   const Flight &flight, int attempt);
     void export_logbook(const QString &path);
     void add_analysis_page();
     void setup_shortcuts();

@@ -131,6 +131,12 @@ void LogbookPage::show_selected_flight()
     motor_edit->setText(text_of(columns_.motor));
     place_edit->setText(text_of(columns_.place));
     notes_edit->setPlainText(text_of(columns_.notes));
+    // A model that takes no edits (a logbook only read) shows the fields for reading.
+    const bool editable =
+        row >= 0 && model_->flags(model_->index(row, columns_.rocket)).testFlag(Qt::ItemIsEditable);
+    for (QLineEdit *edit : {rocket_edit, motor_edit, place_edit})
+        edit->setReadOnly(!editable);
+    notes_edit->setReadOnly(!editable);
     editor_->setEnabled(row >= 0);
     btn_remove->setEnabled(row >= 0);
 }
@@ -140,6 +146,8 @@ void LogbookPage::save_field(int column, const QString &text)
     if (!edited_row_.isValid())
         return;
     const QModelIndex cell = model_->index(edited_row_.row(), column);
+    if (!model_->flags(cell).testFlag(Qt::ItemIsEditable))
+        return;
     if (cell.data(Qt::EditRole).toString() != text)
         model_->setData(cell, text, Qt::EditRole);
 }

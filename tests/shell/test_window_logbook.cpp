@@ -116,6 +116,42 @@ private slots:
         QCOMPARE(window.tab_widget->currentIndex(), 1);
         QCOMPARE(window.logbook_model->rowCount(), 2);
     }
+
+    void a_second_console_on_the_folder_says_so_and_keeps_working()
+    {
+        WindowFixture fixture;
+        const QString dump = fixture.write_file("ucus.bin", realistic_flight_eeprom());
+        auto first_console = FlightLogbook::open(fixture.data_dir()).logbook;
+        QVERIFY(first_console);
+        MainWindow &window = fixture.open();
+        const QStringList said = warnings(window);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains("başka bir konsol da açık"), qPrintable(said.first()));
+        window.process_file(dump);
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        QCOMPARE(first_console->listed_flights()->size(), 1);
+    }
+
+    void a_replaced_dump_is_not_opened_as_its_flight()
+    {
+        WindowFixture fixture;
+        const QString first = fixture.write_file("a.bin", realistic_flight_eeprom());
+        MainWindow &window = fixture.open();
+        window.process_file(first);
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+        const QString kept = window.logbook_model->entry(0).dump_path;
+        QFile replaced(kept);
+        QVERIFY(replaced.open(QIODevice::WriteOnly));
+        replaced.write(standard_dump({}, {{100, 5, 2}, {250, 4, 3}, {300, 0, 4}}, 64));
+        replaced.close();
+
+        emit window.logbook_page->open_requested(0);
+        QCOMPARE(window.status_bar->currentMessage(), QStringLiteral("Yüklendi: 58 veri noktası"));
+        const QStringList said = warnings(window);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains("değişmiş"), qPrintable(said.first()));
+        QCOMPARE(window.logbook_model->rowCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestWindowLogbook)

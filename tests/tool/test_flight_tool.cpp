@@ -326,8 +326,12 @@ private slots:
         const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(*window.flight(), 100);
         const auto &analysed = info["analysis"];
         QCOMPARE(analysed["events"].size(), size_t(analysis.events().size()));
-        QCOMPARE(analysed["events"][0]["event"].get<std::string>(), "lift_off");
-        QCOMPARE(analysed["events"][0]["time_s"].get<double>(), analysis.lift_off->time_s);
+        // Samples made from a summary have no events; a measured flight lifts off.
+        QCOMPARE(analysis.events().isEmpty(), synthesized);
+        if (!synthesized) {
+            QCOMPARE(analysed["events"][0]["event"].get<std::string>(), "lift_off");
+            QCOMPARE(analysed["events"][0]["time_s"].get<double>(), analysis.lift_off->time_s);
+        }
         const auto &figures = analysed["figures"];
         QCOMPARE(figures["apogee_m"].get<double>(), *analysis.figures.apogee_m);
         QCOMPARE(figures["flight_time_s"].is_null(), !analysis.figures.flight_time_s);
