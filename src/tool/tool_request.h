@@ -18,6 +18,7 @@ struct ToolRequest {
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;
+    std::optional<int> timeout_s; // read --timeout; none: the console's read_timeout_s
 };
 
 // Exit codes of the tool.
