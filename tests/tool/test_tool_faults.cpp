@@ -4,6 +4,8 @@
 #include "support/fault_folder.h"
 #include "tool_process.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -70,6 +72,47 @@ class TestToolFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    // Files that are no dump decode all the same; info says it cannot vouch for them and exits
+    // as before.
+    void info_on_a_file_that_is_no_dump_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text report") << "report";
+        QTest::newRow("simulation csv") << "csv";
+        QTest::newRow("zeros") << "zeros";
+    }
+    void info_on_a_file_that_is_no_dump()
+    {
+        QFETCH(QString, kind);
+        ToolHome home;
+        const QString file = home.path("dosya");
+        if (kind == "report") {
+            const ToolRun report =
+                home.run({"report", EXAMPLES + "/standard_flight.bin", "-o", file});
+            QCOMPARE(report.exit_code, 0);
+        } else if (kind == "csv") {
+            QVERIFY(QFile::copy(EXAMPLES + "/simulation_openrocket.csv", file));
+        } else {
+            QFile zeros(file);
+            QVERIFY(zeros.open(QIODevice::WriteOnly));
+            QVERIFY(zeros.write(QByteArray(4 * 1024 * 1024, '\0')) > 0);
+        }
+
+        const ToolRun text = home.run({"info", file});
+        QCOMPARE(text.exit_code, 0);
+        const QStringList lines = QString::fromUtf8(text.out).split('\n');
+        QVERIFY2(lines.contains("Veri: doğrulanamadı"), text.out.constData());
+        QVERIFY(!lines.contains("Veri: ölçülmüş"));
+
+        const ToolRun json = home.run({"info", file, "--json"});
+        QCOMPARE(json.exit_code, 0);
+        const auto info = nlohmann::ordered_json::parse(json.out.toStdString(), nullptr, false);
+        QVERIFY(info.is_object());
+        QCOMPARE(info["plausible"].get<bool>(), false);
+        QVERIFY(info["plausibility_reasons"].is_array());
+        QVERIFY(!info["plausibility_reasons"].empty());
+    }
+
     void an_output_that_is_the_input_is_refused_data()
     {
         QTest::addColumn<QStringList>("arguments"); // "{in}" is the dump, "{dir}" its folder
