@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 
 using tavorin::test::read_whole;
@@ -141,6 +143,21 @@ private slots:
                  run.err.constData());
         QCOMPARE(read_whole(dump), before);
         QVERIFY(QFileInfo(home.path("dumps/link.bin")).isSymLink());
+    }
+
+    // An output at a device is written to, never replaced by a regular file (as root, a
+    // temporary renamed over it would have been).
+    void an_output_device_stays_a_device()
+    {
+        ToolHome home;
+        const QString node = home.path("null");
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        const ToolRun run = home.run({"csv", EXAMPLES + "/standard_flight.bin", "-o", node});
+        QCOMPARE(run.exit_code, 0);
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(node).constData(), &info), 0);
+        QVERIFY(S_ISCHR(info.st_mode));
     }
 
     // A read that could not be kept is refused before avrdude runs, so the flight stays on
