@@ -107,6 +107,7 @@ QString help_text()
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
         "  --timeout SN        read, avrdude bu kadar saniye yeni satır yazmazsa durur;\n"
         "                      verilmezse config.json'daki read_timeout_s (varsayılan 30)\n"
+        "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
         "\n"
@@ -137,8 +138,9 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
     const QCommandLineOption timeout_option(QStringLiteral("timeout"), QString(),
                                             QStringLiteral("SN"));
+    const QCommandLineOption verbose_option(QStringLiteral("verbose"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, timeout_option});
+                       size_option, port_option, timeout_option, verbose_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -221,6 +223,7 @@ CommandLine parse_command_line(const QStringList &arguments)
         request.picture_size = *size;
     }
     request.json = parser.isSet(json_option);
+    request.verbose = parser.isSet(verbose_option);
     return request;
 }
 
