@@ -50,7 +50,7 @@ std::optional<QString> WholeFileWriter::open()
 std::optional<QString> WholeFileWriter::write(QByteArrayView bytes)
 {
     if (!is_open())
-        return QStringLiteral("file not open");
+        return QStringLiteral("dosya açık değil");
     while (!bytes.isEmpty()) {
         const qsizetype piece = qMin(bytes.size(), WRITE_PIECE_BYTES);
         const qint64 written = file_->write(bytes.data(), piece);
@@ -64,7 +64,7 @@ std::optional<QString> WholeFileWriter::write(QByteArrayView bytes)
 std::optional<QString> WholeFileWriter::commit()
 {
     if (!is_open())
-        return QStringLiteral("file not open");
+        return QStringLiteral("dosya açık değil");
     std::optional<QString> error;
     if (direct_) {
         if (!file_->flush())

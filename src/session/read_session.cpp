@@ -173,9 +173,10 @@ std::optional<QString> ReadSession::keep_partial_dump()
                             QFile(dump_path_).filesystemFileName(), error);
     if (!error)
         return std::nullopt;
-    QFile::remove(partial);
-    return format_text("Kritik Hata: Döküm kaydedilemedi: {}",
-                       QString::fromLocal8Bit(error.message().c_str()));
+    // The read's bytes stay where the tool put them: the only copy of the flight.
+    return format_text("Kritik Hata: Döküm kaydedilemedi: {} (okunan veri: {})",
+                       QString::fromLocal8Bit(error.message().c_str()),
+                       QDir::toNativeSeparators(partial));
 }
 
 void ReadSession::remove_partial_dump()

@@ -33,8 +33,9 @@ constexpr int LOG_LINES_PER_FRAME = 2000;
 //
 // The tool writes the dump under a temporary name beside it ("{path}.part"), which becomes the
 // dump's own name only when the read succeeds; a failed, stopped or abandoned read removes it,
-// so no partial dump is ever left under a dump's name. A read whose tool gives no new line for
-// the read timeout is stopped and fails with "Kritik Hata: Cihaz {s} sn yanıt vermedi".
+// so no partial dump is ever left under a dump's name. (A complete dump that cannot take its
+// name is kept under the temporary one, which the error names.) A read whose tool gives no new line
+// for the read timeout is stopped and fails with "Kritik Hata: Cihaz {s} sn yanıt vermedi".
 class ReadSession : public QObject {
     Q_OBJECT
 

@@ -321,6 +321,22 @@ private slots:
         QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin"});
     }
 
+    // A complete dump that cannot take its name (a folder holds it) is not thrown away.
+    void a_dump_that_cannot_take_its_name_is_kept()
+    {
+        SessionFixture fixture({"write:256:{dump}"});
+        const QString path = fixture.expected_dump_path();
+        QVERIFY(QDir().mkdir(path));
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        const QString partial = ReadSession::partial_dump_path(path);
+        QCOMPARE(fixture.outcomes.size(), 1);
+        QVERIFY2(fixture.outcomes.first().startsWith("error Kritik Hata: Döküm kaydedilemedi: "),
+                 qPrintable(fixture.outcomes.first()));
+        QVERIFY(fixture.outcomes.first().endsWith("(okunan veri: " + partial + ")"));
+        QCOMPARE(QFileInfo(partial).size(), qint64(256));
+    }
+
     // The unplugged programmer: no new line for the read timeout stops the read with the
     // usual error box.
     void a_silent_tool_is_stopped_after_the_read_timeout()
