@@ -123,7 +123,7 @@ private:
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     // A shown flight that does not look like an altimeter's gets one warning line and enters
     // the logbook only when the user says so.
-    bool may_record_in_logbook(const Flight &flight);
+    bool may_record_in_logbook(const QString &dump_path, const Flight &flight);
     void export_logbook(const QString &path);
     void add_analysis_page();
     void show_flight_analysis(const Flight &flight, const QString &source_path,

@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(fixture.dialogs.asked.size(), 1);
         QVERIFY(fixture.dialogs.asked.first().text.endsWith("Yine de deftere ekle?"));
         QCOMPARE(window.logbook_model->rowCount(), rows_before + (answer ? 1 : 0));
+        if (!answer)
+            return;
+        // Opened again from the page, it is shown and warned about but not asked for again.
+        int row = 0;
+        while (row < window.logbook_model->rowCount() &&
+               window.logbook_model->entry(row).sample_count == 58)
+            ++row;
+        QVERIFY(row < window.logbook_model->rowCount());
+        emit window.logbook_page->open_requested(row);
+        QCOMPARE(warnings(window).size(), warnings_before.size() + 2);
+        QCOMPARE(fixture.dialogs.asked.size(), 1);
+        QCOMPARE(window.logbook_model->rowCount(), rows_before + 1);
     }
 
     void a_flight_opens_from_the_page_as_from_a_file()
