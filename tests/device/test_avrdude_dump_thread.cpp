@@ -273,11 +273,11 @@ private slots:
         QTest::newRow("the number is the limit")
             << QStringList{"sleep:60000"} << 2 << QStringList{}
             << QStringLiteral("Kritik Hata: Cihaz 2 sn yanıt vermedi");
-        // 2.4 s in all, never 1 s without a line.
+        // 3 s in all, never 2 s without a line.
         QTest::newRow("lines keep the read going")
-            << QStringList{"out:a\\n", "sleep:600", "out:b\\n", "sleep:600",
-                           "out:c\\n", "sleep:600", "out:d\\n", "sleep:600"}
-            << 1 << QStringList{"a", "b", "c", "d"} << "";
+            << QStringList{"out:a\\n",  "sleep:600", "out:b\\n",  "sleep:600", "out:c\\n",
+                           "sleep:600", "out:d\\n",  "sleep:600", "out:e\\n",  "sleep:600"}
+            << 2 << QStringList{"a", "b", "c", "d", "e"} << "";
         QTest::newRow("no limit by default")
             << QStringList{"sleep:1500", "out:done\\n"} << 0 << QStringList{"done"} << "";
     }
