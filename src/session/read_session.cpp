@@ -5,7 +5,10 @@
 #include "session/port_permission_hint.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace tavorin {
@@ -37,7 +40,8 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
         QDir(data_dir_).filePath(format_text("eeprom_dump_{}.bin", timestamp)));
     hooks_.store_settings(dump_path);
 
-    const auto [command, error] = hooks_.dump_command(port, dump_path);
+    const QString partial_path = partial_dump_path(dump_path);
+    const auto [command, error] = hooks_.dump_command(port, partial_path);
     if (!command)
         return UserMessage{UserMessage::Kind::Critical, QStringLiteral("Hata"),
                            error.value_or(QString())};
@@ -46,6 +50,7 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     hint_given_ = false;
     outcome_.reset();
     dump_path_ = dump_path;
+    partial_path_ = partial_path;
     port_ = port;
     const quint64 number = ++read_number_;
     emit started();
@@ -53,7 +58,8 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     emit log_lines({QStringLiteral(">>> BAĞLANTI BAŞLATILIYOR..."), QStringLiteral("Port: ") + port,
                     QStringLiteral("Dosya: ") + dump_path});
 
-    auto *thread = new AvrdudeDumpThread(*command, dump_path);
+    auto *thread = new AvrdudeDumpThread(*command, partial_path);
+    thread->set_silence_limit_s(read_timeout_s_);
     worker_ = thread;
     // Released once its thread has ended, after its final signal has been delivered.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -64,11 +70,10 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     connect(
         thread, &AvrdudeDumpThread::progress_update, &batcher_,
         [batcher = &batcher_](const QString &line) { batcher->add(line); }, Qt::DirectConnection);
-    connect(thread, &AvrdudeDumpThread::finished_success, this,
-            [this, number](const QString &path) {
-                if (number == read_number_)
-                    on_worker_end(true, path);
-            });
+    connect(thread, &AvrdudeDumpThread::finished_success, this, [this, number] {
+        if (number == read_number_)
+            on_worker_end(true, dump_path_);
+    });
     connect(thread, &AvrdudeDumpThread::finished_error, this,
             [this, number](const QString &error_text) {
                 if (number == read_number_)
@@ -98,6 +103,13 @@ void ReadSession::on_worker_end(bool success, const QString &text)
 {
     if (!busy_ || outcome_)
         return;
+    // The tool has ended: its file is closed.
+    if (success) {
+        if (const std::optional<QString> error = keep_partial_dump())
+            return on_worker_end(false, *error);
+    } else {
+        remove_partial_dump();
+    }
     // Every tool line was gathered before the worker's final signal; the outcome follows the
     // last of them into the log.
     outcome_ = std::make_pair(success, text);
@@ -139,6 +151,39 @@ void ReadSession::abandon()
     }
     // After the wait: no line of the abandoned read can come any more.
     batcher_.discard();
+    remove_partial_dump();
+}
+
+QString ReadSession::partial_dump_path(const QString &dump_path)
+{
+    return dump_path + QStringLiteral(".part");
+}
+
+std::optional<QString> ReadSession::keep_partial_dump()
+{
+    const QString partial = std::exchange(partial_path_, QString());
+    // A tool that succeeded without writing leaves nothing to rename; the file's own read
+    // then says what is missing.
+    if (partial.isEmpty() || !QFile::exists(partial))
+        return std::nullopt;
+    // Replaces a dump of the same name (two reads in one second), atomically where the system
+    // can.
+    std::error_code error;
+    std::filesystem::rename(QFile(partial).filesystemFileName(),
+                            QFile(dump_path_).filesystemFileName(), error);
+    if (!error)
+        return std::nullopt;
+    // The read's bytes stay where the tool put them: the only copy of the flight.
+    return format_text("Kritik Hata: Döküm kaydedilemedi: {} (okunan veri: {})",
+                       QString::fromLocal8Bit(error.message().c_str()),
+                       QDir::toNativeSeparators(partial));
+}
+
+void ReadSession::remove_partial_dump()
+{
+    const QString partial = std::exchange(partial_path_, QString());
+    if (!partial.isEmpty())
+        QFile::remove(partial);
 }
 
 UserMessage ReadSession::failure_message(const QString &error)

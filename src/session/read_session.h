@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/avrdude_dump_thread.h"
+#include "device/read_timeout.h"
 #include "session/line_batcher.h"
 #include "session/user_message.h"
 
@@ -29,6 +30,12 @@ constexpr int LOG_LINES_PER_FRAME = 2000;
 // at most one per frame; of a flood, at least the newest LOG_MAX_LINES), then an empty line and
 // ">>> İŞLEM BAŞARILI: {path}" or ">>> HATA: {error}", then succeeded or failed. Busy from
 // started until that outcome, which waits for the tool's last line to be handed on.
+//
+// The tool writes the dump under a temporary name beside it ("{path}.part"), which becomes the
+// dump's own name only when the read succeeds; a failed, stopped or abandoned read removes it,
+// so no partial dump is ever left under a dump's name. (A complete dump that cannot take its
+// name is kept under the temporary one, which the error names.) A read whose tool gives no new line
+// for the read timeout is stopped and fails with "Kritik Hata: Cihaz {s} sn yanıt vermedi".
 class ReadSession : public QObject {
     Q_OBJECT
 
@@ -56,6 +63,11 @@ public:
     // The window goes: the tool is killed, its thread awaited, and nothing more is announced.
     void abandon();
 
+    // For the reads that start from now on (whole seconds, at least 1).
+    void set_read_timeout_s(int seconds) { read_timeout_s_ = seconds; }
+    // Where the tool writes a read's dump until the read has succeeded.
+    static QString partial_dump_path(const QString &dump_path);
+
     bool is_busy() const { return busy_; }
     // The dump file of the latest read that started (empty before the first).
     const QString &dump_path() const { return dump_path_; }
@@ -76,13 +88,18 @@ private:
     void on_tool_lines(QStringList lines);
     void on_worker_end(bool success, const QString &text);
     void report_outcome();
+    // On success the complete dump takes its name; gives the error text when it cannot.
+    std::optional<QString> keep_partial_dump();
+    void remove_partial_dump();
 
     const QString data_dir_;
     const Hooks hooks_;
     LineBatcher batcher_;
     QPointer<AvrdudeDumpThread> worker_;
     QString dump_path_;
+    QString partial_path_; // of the running read; empty once kept or removed
     QString port_;
+    int read_timeout_s_ = DEFAULT_READ_TIMEOUT_S;
     bool busy_ = false;
     bool hint_given_ = false;
     std::optional<std::pair<bool, QString>> outcome_; // (success, path or error) until reported

@@ -342,8 +342,10 @@ void MainWindow::process_file(const QString &path)
             return;
         }
         // Recorded once shown: the logbook never stands between the user and the flight.
-        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path))
-            record_in_logbook(path, *dump.bytes, *shown);
+        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path)) {
+            if (may_record_in_logbook(path, *shown))
+                record_in_logbook(path, *dump.bytes, *shown);
+        }
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }

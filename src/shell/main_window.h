@@ -123,6 +123,9 @@ private:
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     void record_in_logbook_attempt(const QString &dump_path, const QByteArray &dump,
                                    const Flight &flight, int attempt);
+    // A shown flight that does not look like an altimeter's gets one warning line and enters
+    // the logbook only when the user says so.
+    bool may_record_in_logbook(const QString &dump_path, const Flight &flight);
     void export_logbook(const QString &path);
     void add_analysis_page();
     void setup_shortcuts();

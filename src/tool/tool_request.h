@@ -18,7 +18,8 @@ struct ToolRequest {
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;
-    bool verbose = false; // --verbose: the libraries' "DEBUG: " lines reach standard error
+    std::optional<int> timeout_s; // read --timeout; none: the console's read_timeout_s
+    bool verbose = false;         // --verbose: the libraries' "DEBUG: " lines reach standard error
 };
 
 // Exit codes of the tool.

@@ -2,6 +2,7 @@
 
 #include "common/hex_dump.h"
 #include "common/text_format.h"
+#include "device/read_timeout.h"
 #include "flight/flight_report.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
@@ -10,9 +11,11 @@
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
 #include "tool/output_file.h"
+#include "tool/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <variant>
@@ -73,6 +76,17 @@ int finish(const QString &output_path, const Outcome &outcome)
     return EXIT_DONE;
 }
 
+// Writing the output would replace the input: `csv d.bin -o d.bin` loses the dump. The same
+// file by another name (a link, "./d.bin") counts.
+bool output_is_input(const ToolRequest &request)
+{
+    if (request.output_path.isEmpty() || request.output_path == STANDARD_STREAM ||
+        request.dump_path == STANDARD_STREAM || request.subcommand == Subcommand::Read)
+        return false;
+    const QString input = QFileInfo(request.dump_path).canonicalFilePath();
+    return !input.isEmpty() && input == QFileInfo(request.output_path).canonicalFilePath();
+}
+
 } // namespace
 
 void print_error(const QString &message)
@@ -84,6 +98,11 @@ void print_error(const QString &message)
 
 int run_request(const ToolRequest &request, const PictureOutput &picture_output)
 {
+    if (output_is_input(request)) {
+        print_error(QStringLiteral("Çıktı dosyası girdinin kendisi: ") + request.output_path +
+                    QStringLiteral(" (döküm silinirdi)"));
+        return EXIT_USAGE;
+    }
     const QString data_dir = console_data_dir();
     const SettingsMap settings = console_settings(data_dir);
 
@@ -91,10 +110,14 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
         const QString application_dir = QCoreApplication::applicationDirPath();
         const ReadSetup setup{settings, application_dir, installed_resource_dir(application_dir),
                               data_dir};
-        if (const std::optional<QString> error =
-                read_device(setup, request.port, request.output_path))
-            return failed(*error);
-        return EXIT_DONE;
+        const ReadOutcome outcome =
+            read_device(setup, request.port, request.output_path,
+                        request.timeout_s.value_or(read_timeout_s(settings)));
+        if (outcome.error)
+            print_error(*outcome.error);
+        if (outcome.stop_signal != 0)
+            return exit_code_for_signal(outcome.stop_signal);
+        return outcome.error ? EXIT_WORK_FAILED : EXIT_DONE;
     }
 
     DumpInput input = request.dump_path == STANDARD_STREAM ? read_dump_stream(stdin)

@@ -294,19 +294,30 @@ private slots:
         std::vector<std::string> keys;
         for (auto member = info.begin(); member != info.end(); ++member)
             keys.push_back(member.key());
-        const std::vector<std::string> expected_keys = {"file",         "size_bytes",
-                                                        "layout",       "sample_rate_hz",
-                                                        "synthesized",  "sample_count",
-                                                        "first_time_s", "last_time_s",
-                                                        "header",       "records",
-                                                        "phases",       "analysis",
-                                                        "valid",        "validation_messages"};
+        const std::vector<std::string> expected_keys = {"file",
+                                                        "size_bytes",
+                                                        "layout",
+                                                        "sample_rate_hz",
+                                                        "synthesized",
+                                                        "plausible",
+                                                        "plausibility_reasons",
+                                                        "sample_count",
+                                                        "first_time_s",
+                                                        "last_time_s",
+                                                        "header",
+                                                        "records",
+                                                        "phases",
+                                                        "analysis",
+                                                        "valid",
+                                                        "validation_messages"};
         QVERIFY(keys == expected_keys);
         QCOMPARE(info["file"].get<std::string>(), "-");
         QCOMPARE(info["size_bytes"].get<int>(), 256);
         QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
         QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
         QCOMPARE(info["synthesized"].get<bool>(), synthesized);
+        QCOMPARE(info["plausible"].get<bool>(), true);
+        QVERIFY(info["plausibility_reasons"].empty());
         QCOMPARE(info["sample_count"].get<int>(), sample_count);
 
         const tavorin::EEPROMParser window = window_decode(example(dump), 100);
