@@ -1,5 +1,6 @@
 #include "support/fake_dialogs.h"
 #include "support/graph_widget_test_access.h"
+#include "support/proposed_save_folder.h"
 #include "views/graph/graph_style.h"
 #include "views/simple_graph_widget.h"
 
@@ -727,10 +728,9 @@ private slots:
         const FakeDialogs::Question &question = dialogs.questions.first();
         QCOMPARE(question.parent, &widget);
         QCOMPARE(question.title, QStringLiteral("Grafiği PNG olarak kaydet"));
-        // The name is proposed inside the user's documents folder.
+        // The name is proposed inside the user's documents folder (the home folder without one).
         const QFileInfo proposed(question.start);
-        QCOMPARE(proposed.path(),
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(proposed.path(), tavorin::test::proposed_save_folder());
         QVERIFY2(QRegularExpression(QStringLiteral("^ucus_grafik_\\d{8}_\\d{6}\\.png$"))
                      .match(proposed.fileName())
                      .hasMatch(),
