@@ -4,6 +4,13 @@
 
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <atomic>
+#include <csignal>
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -71,6 +78,47 @@ StopSignals::~StopSignals()
     ::close(wake_pipe[0]);
     ::close(wake_pipe[1]);
     wake_pipe[0] = wake_pipe[1] = -1;
+}
+
+int StopSignals::received() const
+{
+    return first_signal;
+}
+
+#elif defined(Q_OS_WIN)
+namespace {
+
+// Ctrl+C and Ctrl+Break in the console arrive on a thread of the system's; they count as
+// SIGINT. The callback is posted to the application's thread.
+std::atomic<int> first_signal{0};
+std::function<void()> *windows_callback = nullptr;
+
+BOOL WINAPI note_console_event(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    int none = 0;
+    first_signal.compare_exchange_strong(none, SIGINT);
+    if (windows_callback && QCoreApplication::instance()) {
+        std::function<void()> callback = *windows_callback;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), callback, Qt::QueuedConnection);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+StopSignals::StopSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal))
+{
+    first_signal = 0;
+    windows_callback = &on_signal_;
+    SetConsoleCtrlHandler(note_console_event, TRUE);
+}
+
+StopSignals::~StopSignals()
+{
+    SetConsoleCtrlHandler(note_console_event, FALSE);
+    windows_callback = nullptr;
 }
 
 int StopSignals::received() const

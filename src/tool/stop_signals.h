@@ -10,7 +10,8 @@ namespace tavorin::tool {
 // While it lives, SIGINT and SIGTERM no longer end the process at once: the signal is noted and
 // `on_signal` runs on the event loop of the thread that made this object (through a pipe
 // written by the handler), so that a read can kill its child and remove its scratch files
-// before the process exits. Elsewhere than on POSIX systems it does nothing. One at a time.
+// before the process exits. On Windows, Ctrl+C and Ctrl+Break in the console count as SIGINT.
+// One at a time.
 class StopSignals {
 public:
     explicit StopSignals(std::function<void()> on_signal);

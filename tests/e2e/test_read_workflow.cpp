@@ -86,6 +86,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QString dump = only_dump_file(fixture);
+        // avrdude wrote a temporary that took the dump's name.
+        QVERIFY(
+            QDir(fixture.data_dir()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
         QVERIFY(!dump.isEmpty());
         const QString native_dump = QDir::toNativeSeparators(dump);
         const QStringList lines = log_lines(window);
@@ -146,6 +149,9 @@ private slots:
                                           "kodu: 1\n\nLütfen COM portunu, bağlantıyı ve avrdude "
                                           "ayarlarını kontrol et."));
         QVERIFY(only_dump_file(fixture).isEmpty());
+        // Nor is what avrdude wrote before it failed left under a temporary name.
+        QVERIFY(
+            QDir(fixture.data_dir()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.progress->isHidden());
         QCOMPARE(window.tab_widget->currentIndex(), 0);
