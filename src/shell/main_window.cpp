@@ -2,6 +2,7 @@
 
 #include "build_version.h"
 #include "common/broken_settings.h"
+#include "common/settings_merge.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
@@ -132,6 +133,7 @@ void MainWindow::load_config()
 {
     SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
     config = std::move(loaded.settings);
+    config_baseline = config;
     settings_notice = loaded.notice;
 }
 
@@ -141,7 +143,14 @@ void MainWindow::save_config()
     // stays, so that it is reselected when it comes back.
     if (com_combo->currentIndex() >= 0)
         config["com_port"] = com_combo->currentText().toStdString();
-    save_settings(config_file, config);
+    // Keys edited in the file by hand since the window read it keep the file's values.
+    // A failed save leaves the map as it was, its changes still to be written.
+    MergedSettingsSave merged =
+        save_settings_merged(config_file, default_config, config_baseline, config);
+    if (merged.saved) {
+        config = merged.settings;
+        config_baseline = std::move(merged.settings);
+    }
 }
 
 void MainWindow::setup_ui()

@@ -80,6 +80,8 @@ public:
     QString config_file;
     SettingsMap default_config;
     SettingsMap config;
+    // The map as last read from or written to config.json: what the window changed since.
+    SettingsMap config_baseline;
     std::unique_ptr<HardwareManager> hw_manager;
     EEPROMParser eeprom_parser;
     QStringList last_known_ports;
