@@ -116,6 +116,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
     setup_logbook();
+    setup_settings_page();
     setup_timers();
     refresh_ports_smart();
 }
@@ -143,14 +144,20 @@ void MainWindow::save_config()
     // stays, so that it is reselected when it comes back.
     if (com_combo->currentIndex() >= 0)
         config["com_port"] = com_combo->currentText().toStdString();
+    write_config();
+}
+
+bool MainWindow::write_config()
+{
     // Keys edited in the file by hand since the window read it keep the file's values.
     // A failed save leaves the map as it was, its changes still to be written.
     MergedSettingsSave merged =
         save_settings_merged(config_file, default_config, config_baseline, config);
-    if (merged.saved) {
-        config = merged.settings;
-        config_baseline = std::move(merged.settings);
-    }
+    if (!merged.saved)
+        return false;
+    config = merged.settings;
+    config_baseline = std::move(merged.settings);
+    return true;
 }
 
 void MainWindow::setup_ui()

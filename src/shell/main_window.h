@@ -23,6 +23,7 @@ class QTimer;
 namespace tavorin {
 
 class AvrdudeDumpThread;
+class AvrdudeProbe;
 class FlightAnalysisPage;
 class FlightCsvExport;
 class FlightDataTable;
@@ -32,6 +33,7 @@ class LogbookPage;
 struct Flight;
 class HardwareManager;
 class ReadSession;
+class SettingsPage;
 class SimpleGraphWidget;
 class UserDialogs;
 struct UserMessage;
@@ -108,6 +110,9 @@ public:
     std::unique_ptr<FlightLogbook> logbook;
     LogbookModel *logbook_model = nullptr;
     LogbookPage *logbook_page = nullptr;
+    // The page "Ayarlar", and the run of avrdude that tells whether the found one works.
+    SettingsPage *settings_page = nullptr;
+    AvrdudeProbe *avrdude_probe = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -122,6 +127,11 @@ private:
     // Decodes and shows a dump; the flight shown, none when it does not decode.
     std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
     void setup_logbook();
+    void setup_settings_page();
+    void on_setting_edited(const QString &key, const QString &text);
+    void refresh_tool_file_rows();
+    // Writes config.json over the file's hand edits; false when it could not be written.
+    bool write_config();
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     void export_logbook(const QString &path);
     void add_analysis_page();
