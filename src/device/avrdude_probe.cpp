@@ -81,6 +81,11 @@ void AvrdudeProbe::start(const QString &program)
     process->start(program, {QStringLiteral("-?")}, QIODevice::ReadOnly);
 }
 
+void AvrdudeProbe::stop()
+{
+    release_process();
+}
+
 void AvrdudeProbe::end(const AvrdudeProbeResult &result)
 {
     release_process();

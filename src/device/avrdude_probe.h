@@ -32,6 +32,8 @@ public:
     ~AvrdudeProbe() override;
 
     void start(const QString &program);
+    // Kills a running probe; its result is never announced.
+    void stop();
     bool is_running() const { return process_ != nullptr; }
 
 signals:

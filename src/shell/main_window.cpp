@@ -5,6 +5,7 @@
 #include "common/settings_merge.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "device/avrdude_probe.h"
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
@@ -382,6 +383,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     save_config();
     stop_worker();
+    avrdude_probe->stop(); // no avrdude of the settings page outlives the window either
     event->accept();
 }
 

@@ -129,7 +129,9 @@ private:
     void setup_logbook();
     void setup_settings_page();
     void on_setting_edited(const QString &key, const QString &text);
-    void refresh_tool_file_rows();
+    // The tool rows' status lines; `run` starts avrdude -? unless it already ran for the found
+    // program (`run_again`: even then).
+    void refresh_tool_file_rows(bool run_again, bool run = true);
     // Writes config.json over the file's hand edits; false when it could not be written.
     bool write_config();
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<PortWatcher> port_watcher_;
     bool data_dir_created_ = true;
     QString settings_notice; // load_config's line for the log, shown once the log exists
+    QString probed_program_; // the avrdude whose run the settings page shows
 };
 
 } // namespace tavorin

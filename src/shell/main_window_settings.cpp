@@ -73,11 +73,17 @@ void MainWindow::setup_settings_page()
 
     avrdude_probe = new AvrdudeProbe(this);
     connect(avrdude_probe, &AvrdudeProbe::finished, this, [this](const AvrdudeProbeResult &result) {
+        probed_program_ = result.program;
         const ToolFileStatus status = avrdude_file_status(hw_manager->find_avrdude().first, result);
         settings_page->set_status(QStringLiteral("avrdude_path"), status.text,
                                   page_look(status.look));
     });
-    refresh_tool_file_rows();
+    // avrdude is run when the page is looked at, not at every start.
+    connect(tab_widget, &QTabWidget::currentChanged, this, [this] {
+        if (tab_widget->currentWidget() == settings_page)
+            refresh_tool_file_rows(/*run_again=*/false);
+    });
+    refresh_tool_file_rows(/*run_again=*/false, /*run=*/false);
 }
 
 void MainWindow::on_setting_edited(const QString &key, const QString &text)
@@ -104,21 +110,25 @@ void MainWindow::on_setting_edited(const QString &key, const QString &text)
     }
     if (names_a_tool_file(key)) {
         update_tool_status();
-        refresh_tool_file_rows();
+        refresh_tool_file_rows(/*run_again=*/true);
     }
 }
 
-void MainWindow::refresh_tool_file_rows()
+void MainWindow::refresh_tool_file_rows(bool run_again, bool run)
 {
     const auto [program, conf] = hw_manager->find_avrdude();
-    const ToolFileStatus program_status = avrdude_file_status(program, std::nullopt);
-    settings_page->set_status(QStringLiteral("avrdude_path"), program_status.text,
-                              page_look(program_status.look));
+    // A program already run keeps its line, unless asked to run it again.
+    const bool known = program && probed_program_ == *program && !run_again;
+    if (!known) {
+        const ToolFileStatus program_status = avrdude_file_status(program, std::nullopt);
+        settings_page->set_status(QStringLiteral("avrdude_path"), program_status.text,
+                                  page_look(program_status.look));
+    }
     const ToolFileStatus conf_status = conf_file_status(conf);
     settings_page->set_status(QStringLiteral("avrdude_conf"), conf_status.text,
                               page_look(conf_status.look));
     // The run is watched by signals: the window never waits for it.
-    if (program)
+    if (program && run && !known)
         avrdude_probe->start(*program);
 }
 

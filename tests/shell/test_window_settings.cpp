@@ -236,6 +236,34 @@ private slots:
         }
     }
 
+    // avrdude is run when the page is looked at, not at every start, and once per program.
+    void the_found_avrdude_runs_when_the_page_is_shown()
+    {
+        WindowFixture fixture;
+        with_conf(fixture);
+        const QString runs = QDir(fixture.root_path()).filePath("runs");
+        const QString tool =
+            write_script(fixture, "avrdude",
+                         "echo x >> '" + runs.toUtf8() + "'\necho 'avrdude version 7.1, URL: <x>'");
+        fixture.write_config(QStringLiteral("{\"avrdude_path\": \"%1\"}").arg(tool).toUtf8());
+        MainWindow &window = fixture.open();
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(runs));
+        QCOMPARE(window.settings_page->status_label("avrdude_path")->text(),
+                 "Bulundu, deneniyor: " + tool);
+
+        window.tab_widget->setCurrentWidget(window.settings_page);
+        QTRY_COMPARE_WITH_TIMEOUT(window.settings_page->status_label("avrdude_path")->text(),
+                                  "Bulundu ve çalışıyor: " + tool + " (avrdude 7.1)",
+                                  PROBE_TIMEOUT_MS);
+        window.tab_widget->setCurrentIndex(0);
+        window.tab_widget->setCurrentWidget(window.settings_page);
+        QTest::qWait(300);
+        QFile file(runs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("x\n"));
+    }
+
     // A program that does not answer as avrdude, or not at all: the row says so, and the
     // window never waits for it.
     void a_program_that_is_not_avrdude_is_told_data()
