@@ -57,12 +57,15 @@ const std::vector<ReadCauseRow> &avrdude_read_cause_rows()
         {{QStringLiteral("(cannot open port|ser_open).*Permission denied")},
          PERMISSION_TEXT,
          permission_advice},
-        {{QStringLiteral(
-             "(cannot open port|ser_open).*(Device or resource busy|Access is denied)")},
+        {{QStringLiteral("(cannot open port|ser_open).*Device or resource busy"),
+          QStringLiteral("(cannot open port|ser_open).*Access is denied"),
+          QStringLiteral("(cannot open port|ser_open).*Erişim engellendi")},
          QStringLiteral(
              "Port meşgul: portu başka bir program (seri monitör, Arduino IDE, başka bir "
              "konsol) kullanıyor olabilir; onu kapatıp yeniden deneyin.")},
-        {{QStringLiteral("(cannot open port|ser_open).*(No such file or directory|cannot find)")},
+        {{QStringLiteral("(cannot open port|ser_open).*No such file or directory"),
+          QStringLiteral("(cannot open port|ser_open).*cannot find the file"),
+          QStringLiteral("(cannot open port|ser_open).*belirtilen dosyayı bulamıyor")},
          QStringLiteral("Port bulunamadı: programlayıcı çıkarılmış ya da başka bir porta takılmış "
                         "olabilir.")},
         {{QStringLiteral("expected signature for"), QStringLiteral("[Ii]nvalid device signature"),

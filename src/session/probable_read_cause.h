@@ -23,7 +23,9 @@ struct ReadCauseRow {
     std::function<QString(const QStringList &tool_lines, const QString &port)> advice = {};
 };
 
-// The rows for avrdude with a jtag2updi programmer, in order.
+// The rows for avrdude with a jtag2updi programmer, in order. On Windows a port opened by another
+// program is refused as "Access is denied" (in the system's language), which is why that counts
+// as busy there, while Linux's "Permission denied" is the user's permission.
 const std::vector<ReadCauseRow> &avrdude_read_cause_rows();
 
 // The log line for the probable cause of a failed read whose tool printed `tool_lines` on

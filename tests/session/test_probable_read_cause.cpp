@@ -1,7 +1,8 @@
-// The probable cause of a failed read, told from avrdude 7.1's own lines. The lines are real:
-// avrdude 7.1 (Debian) printed them against the emulated programmer's fault modes, a missing or
-// unreadable avrdude.conf, a dump path it could not write, a missing port and a port opened by
-// another program or refused to the user (TIOCEXCL, and a non-root user on a root-only pty).
+// The probable cause of a failed read, told from avrdude 7.1's own lines. The lines are real
+// (but for Windows' own, marked below): avrdude 7.1 (Debian) printed them against the emulated
+// programmer's fault modes, a missing or unreadable avrdude.conf, a dump path it could not write, a
+// missing port and a port opened by another program or refused to the user (TIOCEXCL, and a
+// non-root user on a root-only pty).
 #include <QtTest>
 
 #include "session/probable_read_cause.h"
@@ -90,6 +91,25 @@ private slots:
                            "avrdude error: unable to open programmer jtag2updi on port "
                            "/dev/ttyUSB9",
                            "", "avrdude done.  Thank you.", ""}
+            << std::optional<QString>(cause(NO_PORT));
+        // avrdude 7.1 on Windows words these with the system's message for CreateFile's error,
+        // in the system's language; not captured here (no Windows port), formed as it prints.
+        QTest::newRow("COM port in use, Windows")
+            << QStringList{"avrdude error: cannot open port \\\\.\\COM3: Access is denied.", "",
+                           "avrdude error: unable to open programmer jtag2updi on port COM3"}
+            << std::optional<QString>(cause(BUSY));
+        QTest::newRow("COM port in use, Turkish Windows")
+            << QStringList{"avrdude error: cannot open port \\\\.\\COM3: Erişim engellendi.", ""}
+            << std::optional<QString>(cause(BUSY));
+        QTest::newRow("COM port missing, Windows")
+            << QStringList{"avrdude error: cannot open port \\\\.\\COM9: The system cannot find "
+                           "the file specified.",
+                           ""}
+            << std::optional<QString>(cause(NO_PORT));
+        QTest::newRow("COM port missing, Turkish Windows")
+            << QStringList{"avrdude error: cannot open port \\\\.\\COM9: Sistem belirtilen "
+                           "dosyayı bulamıyor.",
+                           ""}
             << std::optional<QString>(cause(NO_PORT));
         QTest::newRow("wrong signature")
             << QStringList{"",
