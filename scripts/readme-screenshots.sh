@@ -53,11 +53,13 @@ photograph flight-comparison 1400x860 "$helpers/analysis_screenshot" examples/st
     compare examples/simulation_openrocket.csv 4
 # Wider, so that every column of the list shows whole.
 photograph logbook 1720x900 "$helpers/logbook_screenshot" 4
-# The settings page photographs itself (the window's own picture, on the offscreen platform).
+# The settings page photographs itself (the window's own picture, on an offscreen 1920x1080
+# screen).
 settings_home="$work/settings"
 mkdir -p "$settings_home/tavorin-flight-console/Tavorin Altimeter"
 printf '{\n  "flight_frequency": 2\n}' \
     >"$settings_home/tavorin-flight-console/Tavorin Altimeter/config.json"
-XDG_DATA_HOME="$settings_home" QT_QPA_PLATFORM=offscreen "$helpers/settings_screenshot" \
-    docs/settings.png
+XDG_DATA_HOME="$settings_home" \
+    QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen_desktop.json" \
+    "$helpers/settings_screenshot" docs/settings.png
 echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png docs/settings.png

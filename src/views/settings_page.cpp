@@ -26,6 +26,8 @@ const QString PAGE_STYLE = QStringLiteral(
     "QComboBox { padding: 6px 10px; border-radius: 8px; min-height: 20px; font-size: 14px; }"
     "QLabel#settingsCaption { font-size: 14px; font-weight: 600; color: #9ca3af; }");
 
+constexpr int EDITOR_MIN_WIDTH_PX = 260;
+
 QString look_style(SettingsPage::Look look)
 {
     switch (look) {
@@ -102,6 +104,8 @@ void SettingsPage::add_row(const SettingsPageRow &row)
     } else {
         widgets.line_edit = new QLineEdit(this);
         widgets.line_edit->setPlaceholderText(row.placeholder);
+        // Paths stay readable; a narrower window scrolls the page instead.
+        widgets.line_edit->setMinimumWidth(EDITOR_MIN_WIDTH_PX);
         grid_->addWidget(widgets.line_edit, top, 1);
         if (row.input == SettingsPageRow::Input::Folder) {
             widgets.line_edit->setReadOnly(true);
