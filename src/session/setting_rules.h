@@ -40,6 +40,8 @@ struct SettingRule {
     std::function<QString(const SettingsMap &settings)> shown;
     // The check of what the user typed (or chose).
     std::function<SettingEdit(const QString &text)> parse;
+    // Names a file of the tool: a change is followed by the tool status and the file rows.
+    bool names_tool_file = false;
 };
 
 // The settings the page offers, in the page's order.

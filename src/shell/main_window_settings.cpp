@@ -39,11 +39,6 @@ SettingsPage::Look page_look(ToolFileStatus::Look look)
     return SettingsPage::Look::Muted;
 }
 
-bool names_a_tool_file(const QString &key)
-{
-    return key == QLatin1String("avrdude_path") || key == QLatin1String("avrdude_conf");
-}
-
 } // namespace
 
 void MainWindow::setup_settings_page()
@@ -108,7 +103,7 @@ void MainWindow::on_setting_edited(const QString &key, const QString &text)
         if (other_key != key && !(other_edit && other_edit->isModified()))
             settings_page->set_value(other_key, other.shown(config));
     }
-    if (names_a_tool_file(key)) {
+    if (rule->names_tool_file) {
         update_tool_status();
         refresh_tool_file_rows(/*run_again=*/true);
     }
