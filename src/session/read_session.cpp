@@ -2,7 +2,9 @@
 
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "session/folder_write_check.h"
 #include "session/port_permission_hint.h"
+#include "session/probable_read_cause.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,14 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
         return UserMessage{UserMessage::Kind::Warning, QStringLiteral("Hata"),
                            QStringLiteral("Port seçilmedi.")};
 
+    // Refused before avrdude reads the device: its dump would have nowhere to go.
+    if (const std::optional<QString> reason = folder_write_error(data_dir_)) {
+        emit log_lines({format_text(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: "
+                                    "{} ({})",
+                                    QDir::toNativeSeparators(data_dir_), *reason)});
+        return std::nullopt;
+    }
+
     const QString timestamp = pressed_at.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString dump_path = QDir::toNativeSeparators(
         QDir(data_dir_).filePath(format_text("eeprom_dump_{}.bin", timestamp)));
@@ -48,6 +58,7 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
 
     busy_ = true;
     hint_given_ = false;
+    recent_tool_lines_.clear();
     outcome_.reset();
     dump_path_ = dump_path;
     partial_path_ = partial_path;
@@ -87,6 +98,9 @@ void ReadSession::on_tool_lines(QStringList lines)
 {
     if (!busy_)
         return;
+    recent_tool_lines_ += lines;
+    if (recent_tool_lines_.size() > CAUSE_LINES_KEPT)
+        recent_tool_lines_.remove(0, recent_tool_lines_.size() - CAUSE_LINES_KEPT);
     if (!hint_given_) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (const std::optional<QString> hint = port_permission_hint(lines.at(i), port_)) {
@@ -121,9 +135,15 @@ void ReadSession::report_outcome()
     if (!busy_ || !outcome_)
         return;
     const auto [success, text] = *std::exchange(outcome_, std::nullopt);
-    emit log_lines(
-        {QString(),
-         (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) + text});
+    QStringList closing{QString()};
+    if (!success) {
+        if (const std::optional<QString> cause = probable_read_cause(recent_tool_lines_, port_))
+            closing << *cause;
+    }
+    closing << (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) +
+                   text;
+    recent_tool_lines_.clear();
+    emit log_lines(closing);
     busy_ = false;
     if (success)
         emit succeeded(text);

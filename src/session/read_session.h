@@ -28,7 +28,8 @@ constexpr int LOG_LINES_PER_FRAME = 2000;
 //
 // The log of a read: log_cleared, then the three opening lines, the tool's lines (in batches,
 // at most one per frame; of a flood, at least the newest LOG_MAX_LINES), then an empty line and
-// ">>> İŞLEM BAŞARILI: {path}" or ">>> HATA: {error}", then succeeded or failed. Busy from
+// ">>> İŞLEM BAŞARILI: {path}" or (after ">>> Olası neden: ...", when the tool's lines tell one)
+// ">>> HATA: {error}", then succeeded or failed. Busy from
 // started until that outcome, which waits for the tool's last line to be handed on.
 //
 // The tool writes the dump under a temporary name beside it ("{path}.part"), which becomes the
@@ -55,7 +56,8 @@ public:
     ~ReadSession() override;
 
     // The read button's press at `pressed_at`. Gives the box to show when the read cannot start
-    // (no port; no tool), or none: the read started, or one already runs (one at a time).
+    // (no port; no tool), or none: the read started, one already runs (one at a time), or the
+    // data folder takes no file (its one ">>> HATA: " line is in the log, nothing else happens).
     std::optional<UserMessage> start(const QString &port_text, const QDateTime &pressed_at);
     // The user's stop: the tool is killed and the read ends as failed with the worker's
     // "Kritik Hata: İşlem durduruldu" (or with the tool's own outcome if it had just ended).
@@ -102,6 +104,9 @@ private:
     int read_timeout_s_ = DEFAULT_READ_TIMEOUT_S;
     bool busy_ = false;
     bool hint_given_ = false;
+    // The newest tool lines of the running read, where a failure's probable cause is read.
+    static constexpr qsizetype CAUSE_LINES_KEPT = 200;
+    QStringList recent_tool_lines_;
     std::optional<std::pair<bool, QString>> outcome_; // (success, path or error) until reported
     quint64 read_number_ = 0; // tells a running read's signals from those of an abandoned one
 };

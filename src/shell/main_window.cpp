@@ -2,8 +2,10 @@
 
 #include "build_version.h"
 #include "common/broken_settings.h"
+#include "common/settings_merge.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "device/avrdude_probe.h"
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
@@ -118,6 +120,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
     setup_logbook();
+    setup_settings_page();
     setup_timers();
     refresh_ports_smart();
 }
@@ -135,6 +138,7 @@ void MainWindow::load_config()
 {
     SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
     config = std::move(loaded.settings);
+    config_baseline = config;
     settings_notice = loaded.notice;
 }
 
@@ -144,7 +148,20 @@ void MainWindow::save_config()
     // stays, so that it is reselected when it comes back.
     if (com_combo->currentIndex() >= 0)
         config["com_port"] = com_combo->currentText().toStdString();
-    save_settings(config_file, config);
+    write_config();
+}
+
+bool MainWindow::write_config()
+{
+    // Keys edited in the file by hand since the window read it keep the file's values.
+    // A failed save leaves the map as it was, its changes still to be written.
+    MergedSettingsSave merged =
+        save_settings_merged(config_file, default_config, config_baseline, config);
+    if (!merged.saved)
+        return false;
+    config = merged.settings;
+    config_baseline = std::move(merged.settings);
+    return true;
 }
 
 void MainWindow::setup_ui()
@@ -392,6 +409,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     save_config();
     stop_worker();
+    avrdude_probe->stop(); // no avrdude of the settings page outlives the window either
     event->accept();
 }
 

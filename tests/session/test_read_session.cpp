@@ -2,9 +2,11 @@
 // fake tool.
 #include <QtTest>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 
 #include "session/read_session.h"
 
@@ -65,6 +67,7 @@ public:
         return QDir(data_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString data_path() const { return data_.path(); }
+    QString data_dir() const { return data_.path(); }
 
 private:
     QTemporaryDir data_;
@@ -126,6 +129,70 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("EEPROM okuma sırasında bir hata oluştu.\n\nDetay: "
                                           "Çıkış kodu: 1\n\nLütfen COM portunu, bağlantıyı ve "
                                           "avrdude ayarlarını kontrol et."));
+    }
+
+    // The probable cause stands just before the error line; the box stays as it was.
+    void a_failed_read_names_its_probable_cause()
+    {
+        SessionFixture fixture(
+            {"err:avrdude error: bad response to read memory command: RSP_NO_TARGET_POWER\\n",
+             "err:avrdude error: unable to read signature data, rc=-2\\n", "exit:1"});
+        QCOMPARE(fixture.session.start("/dev/ttyUSB0", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"avrdude error: bad response to read memory command: "
+                              "RSP_NO_TARGET_POWER",
+                              "avrdude error: unable to read signature data, rc=-2", "",
+                              ">>> Olası neden: Kartta güç yok: altimetrenin beslemesini (pil, "
+                              "anahtar) ve programlayıcının karta bağlantısını kontrol edin.",
+                              ">>> HATA: Çıkış kodu: 1"}));
+        QCOMPARE(fixture.outcomes, QStringList({"error Çıkış kodu: 1"}));
+        // A successful read after it names none: the lines of the previous read are gone.
+        fixture.tool_actions = QStringList{"out:avrdude done.  Thank you.\\n", "exit:1"};
+        QCOMPARE(fixture.session.start("/dev/ttyUSB0", PRESSED_AT.addSecs(1)), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"avrdude done.  Thank you.", "", ">>> HATA: Çıkış kodu: 1"}));
+    }
+
+    // A data folder that takes no file: one error line naming it, and nothing else happens
+    // (no settings stored, no tool run, the log of the previous read kept).
+    void a_read_into_an_unwritable_folder_is_refused()
+    {
+        SessionFixture fixture({"out:never\\n"});
+        const QString folder = fixture.data_dir();
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            // Permission bits do not stop root: a read-only file system does.
+            mounted = QProcess::execute("mount",
+                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
+            if (!mounted)
+                QSKIP("running as root and no read-only tmpfs could be mounted");
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto restore = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute("umount", {folder});
+            else
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        fixture.log << "previous read";
+
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QVERIFY(!fixture.session.is_busy());
+        QVERIFY(!fixture.session.worker());
+        QCOMPARE(fixture.log.size(), 2);
+        QCOMPARE(fixture.log.first(), QStringLiteral("previous read"));
+        const QString line = fixture.log.last();
+        QVERIFY2(line.startsWith(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: " +
+                                 QDir::toNativeSeparators(folder) + " ("),
+                 qPrintable(line));
+        QCOMPARE(fixture.steps, QStringList());
+        QCOMPARE(fixture.started + fixture.clears, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void refused_starts_never_get_busy_data()
@@ -368,13 +435,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
         const QStringList tool_part = fixture.log.mid(3);
 #ifdef Q_OS_LINUX
-        QCOMPARE(tool_part.size(), 5);
+        QCOMPARE(tool_part.size(), 6);
         QCOMPARE(tool_part.at(0), denied);
         QVERIFY(tool_part.at(1).startsWith(QStringLiteral("İpucu: Porta erişim izniniz yok.")));
         QVERIFY(tool_part.at(1).contains(QStringLiteral("dialout")));
         QCOMPARE(tool_part.at(2), denied);
+        // The probable cause before the error line repeats the advice.
+        QCOMPARE(tool_part.at(4), QStringLiteral(">>> Olası neden: ") +
+                                      tool_part.at(1).mid(QString("İpucu: ").size()));
 #else
-        QCOMPARE(tool_part.size(), 4);
+        QCOMPARE(tool_part.size(), 5);
 #endif
         QCOMPARE(tool_part.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
     }

@@ -4,12 +4,14 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "session/read_session.h"
 #include "support/dump_builder.h"
@@ -84,6 +86,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), OUTCOME_TIMEOUT_MS);
         QVERIFY(fixture.read_config().contains("last_dump_file"));
         QVERIFY(!fixture.read_config().contains("read_timeout_s"));
+    }
+
+    // A data folder that takes no file: the read never starts, one error line names the
+    // folder, and no box opens.
+    void a_read_into_an_unwritable_data_folder_is_refused()
+    {
+        WindowFixture fixture;
+        MainWindow &window = open_with_tool(fixture, {"out:okuma basladi\\n"});
+        const QString folder = fixture.data_dir();
+        const QString before = window.log_text->toPlainText();
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            // Root is not stopped by permission bits: a read-only file system over the folder.
+            mounted = QProcess::execute("mount",
+                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
+            if (!mounted)
+                QSKIP("running as root and no read-only tmpfs could be mounted");
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto restore = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute("umount", {folder});
+            else
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+
+        window.btn_read->click();
+        QVERIFY(!window.is_reading());
+        QVERIFY(window.btn_stop->isHidden());
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        const QStringList added =
+            window.log_text->toPlainText().mid(before.size()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(
+            added.first().startsWith(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: " +
+                                     QDir::toNativeSeparators(folder)),
+            qPrintable(added.first()));
+        QTest::qWait(200); // a tool that had started would have written by now
+        QVERIFY(!window.log_text->toPlainText().contains("okuma basladi"));
     }
 
     void the_stop_button_shows_only_while_reading()
