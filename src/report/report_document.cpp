@@ -22,7 +22,6 @@ constexpr int TITLE_PT = 18;
 constexpr int HEADING_PT = 13;
 constexpr int FOOTER_PT = 8;
 constexpr double FOOTER_ROOM = 20.0;
-constexpr double GRAPH_HEIGHT_SHARE = 0.62; // of the content width
 constexpr QRgb CONFIRMED_RGB = 0xff15803d;
 constexpr QRgb NOT_CONFIRMED_RGB = 0xffc2410c;
 
@@ -85,8 +84,10 @@ public:
     }
 
     // Rows of cells in columns of the given shares of the width; the first row in bold when
-    // `heading`. Rows are kept whole on a page.
-    void table(const QList<QStringList> &rows, const QList<double> &shares, bool heading)
+    // `heading`. Rows are kept whole on a page; a table that fits on a page starts on a page
+    // it fits on, together with its `title` above it.
+    void table(const QString &title, const QList<QStringList> &rows, const QList<double> &shares,
+               bool heading)
     {
         const QFont body = page_font(BODY_PT);
         const QFont bold = page_font(BODY_PT, true);
@@ -103,9 +104,12 @@ public:
             heights.append(row_h);
             total_h += row_h + 3;
         }
-        // A table that fits on a page starts on a page it fits on.
-        if (total_h <= body_height())
-            need(total_h);
+        const QFont title_font = page_font(HEADING_PT, true);
+        const double title_h = title.isEmpty() ? 0 : QFontMetricsF(title_font).height() + 4;
+        if (title_h + total_h <= body_height())
+            need(title_h + total_h);
+        if (!title.isEmpty())
+            text(title, title_font, 0xff000000, 4);
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QFont &font = heading && r == 0 ? bold : body;
             const double row_h = heights[r];
@@ -176,13 +180,13 @@ QList<QStringList> two_columns(const QList<ReportRow> &rows)
 void lay_out(PageFlow &flow, const FlightReportInput &input)
 {
     flow.text(QStringLiteral("Uçuş Raporu"), page_font(TITLE_PT, true), 0xff000000, 8);
-    flow.table(two_columns(title_rows(input)), {0.3, 0.7}, false);
+    flow.table(QString(), two_columns(title_rows(input)), {0.3, 0.7}, false);
     if (input.flight.records_synthesized)
         flow.text(QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE), page_font(BODY_PT), 0xffc2410c);
     flow.space(8);
 
     QStringList comparison_lines;
-    const double graph_h = flow.width() * GRAPH_HEIGHT_SHARE;
+    const double graph_h = report_graph_height(flow.width());
     flow.block(graph_h, [&](QPointF top_left) {
         QPainter &painter = *flow.painter();
         painter.setFont(page_font(BODY_PT));
@@ -206,26 +210,24 @@ void lay_out(PageFlow &flow, const FlightReportInput &input)
         flow.text(line, page_font(BODY_PT));
 
     flow.space(10);
-    flow.text(QStringLiteral("Uçuş Bilgileri"), page_font(HEADING_PT, true), 0xff000000, 4);
-    flow.table(two_columns(header_value_rows(input.flight)), {0.4, 0.6}, false);
+    flow.table(QStringLiteral("Uçuş Bilgileri"), two_columns(header_value_rows(input.flight)),
+               {0.4, 0.6}, false);
     flow.text(format_text("Apogee durumu: {}", apogee_verdict(input.flight)),
               page_font(BODY_PT, true),
               apogee_confirmed(input.flight) ? CONFIRMED_RGB : NOT_CONFIRMED_RGB);
 
     flow.space(10);
-    flow.text(QStringLiteral("Olaylar"), page_font(HEADING_PT, true), 0xff000000, 4);
     QList<QStringList> events{
         {QStringLiteral("Olay"), QStringLiteral("Zaman (s)"), QStringLiteral("Yükseklik (m)")}};
     for (const EventRow &row : event_rows(input.analysis))
         events.append({row.label, row.time_s, row.altitude_m});
-    flow.table(events, {0.4, 0.3, 0.3}, true);
+    flow.table(QStringLiteral("Olaylar"), events, {0.4, 0.3, 0.3}, true);
 
     flow.space(10);
-    flow.text(QStringLiteral("Değerler"), page_font(HEADING_PT, true), 0xff000000, 4);
     QList<QStringList> figures;
     for (const TextRow &row : figure_rows(input.analysis.figures))
         figures.append({row.caption, row.value});
-    flow.table(figures, {0.4, 0.6}, false);
+    flow.table(QStringLiteral("Değerler"), figures, {0.4, 0.6}, false);
     flow.finish();
 }
 

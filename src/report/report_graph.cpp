@@ -90,6 +90,11 @@ QFont graph_font(const QFont &page_font)
 
 } // namespace
 
+double report_graph_height(double width)
+{
+    return (width - 2 * TITLE_ROOM) * GRAPH_H / GRAPH_W + TITLE_ROOM;
+}
+
 double paint_phase_key(QPainter &painter, QPointF top_left, double width,
                        const QList<FlightRecord> &records, bool painting)
 {

@@ -17,6 +17,9 @@ namespace tavorin::report {
 QStringList paint_report_graph(QPainter &painter, const QRectF &target,
                                const FlightReportInput &input);
 
+// The height paint_report_graph fills when given `width`.
+double report_graph_height(double width);
+
 // The phase colour key of the phases the flight passes through, in code order, drawn in one
 // row from `top_left` across `width`; returns its height.
 double paint_phase_key(QPainter &painter, QPointF top_left, double width,
