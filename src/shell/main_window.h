@@ -26,6 +26,7 @@ class AvrdudeDumpThread;
 class FlightAnalysisPage;
 class FlightCsvExport;
 class FlightDataTable;
+class FlightDocuments;
 class FlightLogbook;
 class LogbookModel;
 class LogbookPage;
@@ -91,6 +92,7 @@ public:
     SimpleGraphWidget *graph_widget = nullptr;
     FlightAnalysisPage *analysis_page = nullptr;
     FlightCsvExport *csv_export = nullptr;
+    FlightDocuments *documents = nullptr; // the shown flight's PDF, print and workbook
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
@@ -122,6 +124,8 @@ private:
     void setup_logbook();
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     void export_logbook(const QString &path);
+    void export_logbook_workbook(const QString &path);
+    void add_document_actions();
     void add_analysis_page();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
                               double frequency_hz);

@@ -5,6 +5,8 @@
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
+#include "report/logbook_workbook.h"
+#include "shell/flight_documents.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
@@ -50,6 +52,10 @@ void MainWindow::setup_logbook()
             process_file(logbook_model->entry(row).dump_path);
     });
     connect(logbook_page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
+    connect(logbook_page, &LogbookPage::workbook_export_requested, this,
+            &MainWindow::export_logbook_workbook);
+    if (documents)
+        documents->set_logbook(logbook.get());
     tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
 }
 
@@ -70,6 +76,17 @@ void MainWindow::record_in_logbook(const QString &dump_path, const QByteArray &d
 void MainWindow::export_logbook(const QString &path)
 {
     if (const auto error = write_logbook_csv(path, logbook_model->visible_entries())) {
+        dialogs_->show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
+                               format_text("Uçuş defteri kaydedilemedi:\n{}", *error));
+        return;
+    }
+    append_log(format_text(">>> Uçuş defteri kaydedildi: {}", path));
+}
+
+void MainWindow::export_logbook_workbook(const QString &path)
+{
+    if (const auto error = report::save_document(
+            path, report::logbook_workbook(logbook_model->visible_entries()))) {
         dialogs_->show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
                                format_text("Uçuş defteri kaydedilemedi:\n{}", *error));
         return;
