@@ -38,7 +38,7 @@ void write_samples(XlsxBook &book, const QList<FlightRecord> &records)
             book.number(row, 1, record.altitude_m());
             book.number(row, 2, record.velocity_ms);
             book.number(row, 3, record.phase);
-            book.text(row, 4, names.name(record.phase));
+            book.text_utf8(row, 4, names.utf8(record.phase).data()); // a QByteArray's: ends in 0
         }
         ++sheet;
     } while (next < records.size());

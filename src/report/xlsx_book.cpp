@@ -67,6 +67,12 @@ void XlsxBook::text(std::uint32_t row, std::uint16_t column, const QString &valu
                    "metin");
 }
 
+void XlsxBook::text_utf8(std::uint32_t row, std::uint16_t column, const char *value)
+{
+    if (!error_ && value[0] != '\0')
+        keep_error(worksheet_write_string(sheet_, row, column, value, nullptr), "metin");
+}
+
 void XlsxBook::heading(std::uint32_t row, const QStringList &captions)
 {
     for (qsizetype column = 0; column < captions.size() && !error_; ++column) {

@@ -30,6 +30,8 @@ public:
     void add_sheet(const QString &name);
     void number(std::uint32_t row, std::uint16_t column, double value);
     void text(std::uint32_t row, std::uint16_t column, const QString &value);
+    // The same for text already in UTF-8, ending in a zero byte.
+    void text_utf8(std::uint32_t row, std::uint16_t column, const char *value);
     // Texts in bold across one row.
     void heading(std::uint32_t row, const QStringList &captions);
     void column_width(std::uint16_t first, std::uint16_t last, double width_chars);
