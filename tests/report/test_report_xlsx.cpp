@@ -14,7 +14,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace tavorin;
 
@@ -249,8 +251,12 @@ private slots:
     // On a full disk the save fails with a reason and the earlier workbook is still whole.
     void full_disk_keeps_the_old_file()
     {
+#ifdef Q_OS_UNIX
         if (geteuid() != 0)
             QSKIP("mounting a small tmpfs needs root");
+#else
+        QSKIP("a small tmpfs is mounted on Linux only");
+#endif
         QTemporaryDir mount_point;
         QVERIFY(mount_point.isValid());
         const std::optional<test::ToolRun> mounted = test::run_tool(
