@@ -109,6 +109,8 @@ void write_flight(XlsxBook &book, const FlightReportInput &input)
     book.heading(0, {QStringLiteral("Bilgi"), QStringLiteral("Değer"), QStringLiteral("Birim")});
     std::uint32_t row = 1;
     for (const ReportRow &title : title_rows(input)) {
+        if (title.caption == QStringLiteral("Örnekleme hızı"))
+            continue; // below, as a number
         book.text(row, 0, title.caption);
         book.text(row, 1, title.value);
         ++row;

@@ -185,8 +185,12 @@ private slots:
 
         const QJsonObject flight = sheet_named(*sheets, QStringLiteral("Uçuş"));
         QMap<QString, QJsonValue> values;
-        for (const QJsonValue &value : flight[QStringLiteral("rows")].toArray())
+        QStringList captions;
+        for (const QJsonValue &value : flight[QStringLiteral("rows")].toArray()) {
             values.insert(value[0][QStringLiteral("v")].toString(), value[1]);
+            captions.append(value[0][QStringLiteral("v")].toString());
+        }
+        QCOMPARE(captions.count(QStringLiteral("Örnekleme hızı")), 1);
         QCOMPARE(values.value(QStringLiteral("Roket"))[QStringLiteral("v")].toString(),
                  QStringLiteral("Şimşek-2 ĞÜŞİÖÇ"));
         QCOMPARE(values.value(QStringLiteral("Yer"))[QStringLiteral("v")].toString(),
@@ -197,6 +201,10 @@ private slots:
                  double(input.flight.records.size()));
         QCOMPARE(values.value(QStringLiteral("Apogee durumu"))[QStringLiteral("v")].toString(),
                  QStringLiteral("Apogee Onaylandı"));
+        QCOMPARE(values.value(QStringLiteral("Örnekleme hızı"))[QStringLiteral("t")].toString(),
+                 QStringLiteral("n"));
+        QCOMPARE(values.value(QStringLiteral("Örnekleme hızı"))[QStringLiteral("v")].toDouble(),
+                 10.0);
     }
 
     void logbook_list_as_numbers()
