@@ -128,7 +128,9 @@ double paint_phase_key(QPainter &painter, QPointF top_left, double width,
 QStringList paint_report_graph(QPainter &painter, const QRectF &target,
                                const FlightReportInput &input)
 {
-    const LengthUnit unit = input.unit;
+    // The graph's pieces label their ticks in metres, so the graph is drawn in metres until
+    // they take a unit too; then this is `input.unit`.
+    const LengthUnit unit = LengthUnit::Metres;
     const Samples shown = samples_in(input.flight.records, unit);
     const graph::GraphSeries series{shown.times_s, shown.altitudes, shown.velocities, shown.phases,
                                     graph::times_are_sorted(shown.times_s)};

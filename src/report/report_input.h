@@ -30,7 +30,7 @@ struct FlightReportInput {
     std::optional<OwnFields> own; // the logbook's fields, when the flight is in the logbook
     double sample_rate_hz = 200.0;
     QList<ReportComparison> comparisons;
-    LengthUnit unit = LengthUnit::Metres;
+    LengthUnit unit = LengthUnit::Metres; // the graph's axes stay in metres for now
 };
 
 // The input for a flight decoded at `sample_rate_hz` from the dump at `dump_path`: analysed,
