@@ -127,6 +127,7 @@ private:
     void export_logbook_workbook(const QString &path);
     void add_document_actions();
     void add_analysis_page();
+    void setup_shortcuts();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
                               double frequency_hz);
     void show_message(const UserMessage &message);
