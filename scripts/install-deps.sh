@@ -15,6 +15,7 @@ packages=(
     fonts-dejavu-core fonts-noto-color-emoji
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin
+    libxlsxwriter-dev poppler-utils python3-openpyxl
 )
 
 missing=()

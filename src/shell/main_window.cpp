@@ -13,6 +13,7 @@
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "shell/app_constants.h"
+#include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
@@ -396,6 +397,7 @@ std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QStr
     graph_widget->set_data(samples.times_s, samples.altitudes_m, samples.velocities_ms,
                            samples.phases);
     show_flight_analysis(flight, source_path, frequency_hz);
+    documents->set_flight(flight, source_path, dump, frequency_hz);
 
     status_bar->showMessage(
         flight.records_synthesized

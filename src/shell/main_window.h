@@ -27,6 +27,7 @@ class AvrdudeProbe;
 class FlightAnalysisPage;
 class FlightCsvExport;
 class FlightDataTable;
+class FlightDocuments;
 class FlightLogbook;
 class LogbookModel;
 class LogbookPage;
@@ -95,6 +96,7 @@ public:
     SimpleGraphWidget *graph_widget = nullptr;
     FlightAnalysisPage *analysis_page = nullptr;
     FlightCsvExport *csv_export = nullptr;
+    FlightDocuments *documents = nullptr; // the shown flight's PDF, print and workbook
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
@@ -141,6 +143,8 @@ private:
     // the logbook only when the user says so.
     bool may_record_in_logbook(const QString &dump_path, const Flight &flight);
     void export_logbook(const QString &path);
+    void export_logbook_workbook(const QString &path);
+    void add_document_actions();
     void add_analysis_page();
     void setup_shortcuts();
     void show_flight_analysis(const Flight &flight, const QString &source_path,

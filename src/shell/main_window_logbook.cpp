@@ -6,6 +6,8 @@
 #include "logbook/logbook_connection.h"
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
+#include "report/logbook_workbook.h"
+#include "shell/flight_documents.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
@@ -74,6 +76,10 @@ void MainWindow::setup_logbook()
         process_file(entry.dump_path);
     });
     connect(logbook_page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
+    connect(logbook_page, &LogbookPage::workbook_export_requested, this,
+            &MainWindow::export_logbook_workbook);
+    if (documents)
+        documents->set_logbook(logbook.get());
     tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
 }
 
@@ -108,6 +114,17 @@ void MainWindow::record_in_logbook_attempt(const QString &dump_path, const QByte
 void MainWindow::export_logbook(const QString &path)
 {
     if (const auto error = write_logbook_csv(path, logbook_model->visible_entries())) {
+        dialogs_->show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
+                               format_text("Uçuş defteri kaydedilemedi:\n{}", *error));
+        return;
+    }
+    append_log(format_text(">>> Uçuş defteri kaydedildi: {}", path));
+}
+
+void MainWindow::export_logbook_workbook(const QString &path)
+{
+    if (const auto error = report::save_document(
+            path, report::logbook_workbook(logbook_model->visible_entries()))) {
         dialogs_->show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
                                format_text("Uçuş defteri kaydedilemedi:\n{}", *error));
         return;

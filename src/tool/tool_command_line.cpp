@@ -22,6 +22,7 @@ struct SubcommandName {
 constexpr SubcommandName SUBCOMMANDS[] = {
     {"info", Subcommand::Info}, {"report", Subcommand::Report}, {"csv", Subcommand::Csv},
     {"png", Subcommand::Png},   {"hex", Subcommand::Hex},       {"read", Subcommand::Read},
+    {"pdf", Subcommand::Pdf},   {"xlsx", Subcommand::Xlsx},
 };
 
 std::optional<Subcommand> subcommand_named(const QString &name)
@@ -93,6 +94,8 @@ QString help_text()
         "  report DÖKÜM -o DOSYA           Türkçe metin raporu (panelin dışa aktardığının aynısı)\n"
         "  csv DÖKÜM -o DOSYA              Uçuşun CSV tablosu\n"
         "  png DÖKÜM -o DOSYA [--size GxY] Uçuş grafiği PNG olarak (varsayılan 1600x900)\n"
+        "  pdf DÖKÜM -o DOSYA              A4 uçuş raporu PDF olarak (grafik, olaylar, değerler)\n"
+        "  xlsx DÖKÜM -o DOSYA             Excel çalışma kitabı (örnekler, analiz, uçuş)\n"
         "  hex DÖKÜM                       Baytların onaltılık görünümü\n"
         "  read --port PORT -o DÖKÜM [--timeout SN]\n"
         "                                  Cihazın EEPROM'unu avrdude ile okur\n"
@@ -151,8 +154,8 @@ CommandLine parse_command_line(const QStringList &arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return UsageError{
-            QStringLiteral("Komut verilmedi (info, report, csv, png, hex, read; bkz. --help)")};
+        return UsageError{QStringLiteral(
+            "Komut verilmedi (info, report, csv, png, pdf, xlsx, hex, read; bkz. --help)")};
     const QString command = positional.takeFirst();
     const std::optional<Subcommand> subcommand = subcommand_named(command);
     if (!subcommand)
@@ -178,13 +181,14 @@ CommandLine parse_command_line(const QStringList &arguments)
         return std::nullopt;
     };
     const bool takes_output = *subcommand == Subcommand::Report || *subcommand == Subcommand::Csv ||
-                              *subcommand == Subcommand::Png || is_read;
+                              *subcommand == Subcommand::Png || *subcommand == Subcommand::Pdf ||
+                              *subcommand == Subcommand::Xlsx || is_read;
     for (const std::optional<UsageError> &error :
          {only_with(json_option, *subcommand == Subcommand::Info, "info"),
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
           only_with(port_option, is_read, "read"), only_with(timeout_option, is_read, "read"),
-          only_with(rate_option, !is_read, "info, report, csv, png ve hex"),
-          only_with(output_option, takes_output, "report, csv, png ve read")}) {
+          only_with(rate_option, !is_read, "info, report, csv, png, pdf, xlsx ve hex"),
+          only_with(output_option, takes_output, "report, csv, png, pdf, xlsx ve read")}) {
         if (error)
             return *error;
     }

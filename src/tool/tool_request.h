@@ -6,7 +6,7 @@
 
 namespace tavorin::tool {
 
-enum class Subcommand { Info, Report, Csv, Png, Hex, Read };
+enum class Subcommand { Info, Report, Csv, Png, Hex, Read, Pdf, Xlsx };
 
 // One invocation of the tool, checked for usage: every field its subcommand needs is present
 // and in range, and no option is given that the subcommand does not take.

@@ -4,6 +4,8 @@
 #include "common/text_format.h"
 #include "device/read_timeout.h"
 #include "flight/flight_report.h"
+#include "report/flight_workbook.h"
+#include "report/logbook_lookup.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
 #include "tool/device_read.h"
@@ -41,6 +43,24 @@ Outcome report_bytes(const DecodedFlight &flight)
     return file.readAll();
 }
 
+// What the documents show of a flight: the logbook's entry, when the console's logbook holds
+// this dump, gives its fields and its date.
+report::FlightReportInput document_input(const ToolRequest &request, const DecodedFlight &flight,
+                                         const QByteArray &dump, const QString &data_dir)
+{
+    const Flight shown{*flight.parser.header, flight.parser.records, flight.synthesized};
+    const QString name = request.dump_path == STANDARD_STREAM ? QString() : request.dump_path;
+    return report::report_input(shown, name, flight.rate_hz,
+                                report::logbook_entry_in(data_dir, dump, flight.rate_hz));
+}
+
+Outcome document_bytes(const report::DocumentBytes &bytes)
+{
+    if (const auto *error = std::get_if<QString>(&bytes))
+        return *error;
+    return std::get<QByteArray>(bytes);
+}
+
 Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, qint64 size_bytes,
                       const PictureOutput &picture_output)
 {
@@ -55,7 +75,9 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
             return picture_output(flight, request.picture_size);
         break;
     case Subcommand::Hex:
-    case Subcommand::Read: break;
+    case Subcommand::Read:
+    case Subcommand::Pdf:
+    case Subcommand::Xlsx: break;
     }
     return QStringLiteral("İç hata: beklenmeyen komut");
 }
@@ -96,7 +118,8 @@ void print_error(const QString &message)
     std::fflush(stderr);
 }
 
-int run_request(const ToolRequest &request, const PictureOutput &picture_output)
+int run_request(const ToolRequest &request, const PictureOutput &picture_output,
+                const ReportOutput &report_output)
 {
     if (output_is_input(request)) {
         print_error(QStringLiteral("Çıktı dosyası girdinin kendisi: ") + request.output_path +
@@ -143,6 +166,16 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
                          ? QStringLiteral("dosya boş (0 bayt)")
                          : format_text("{} bayt, bir uçuş başlığı için çok kısa", dump.size());
         return failed(QStringLiteral("Döküm çözülemedi: ") + reason);
+    }
+    if (request.subcommand == Subcommand::Xlsx) {
+        return finish(request.output_path, document_bytes(report::flight_workbook(
+                                               document_input(request, flight, dump, data_dir))));
+    }
+    if (request.subcommand == Subcommand::Pdf) {
+        if (!report_output)
+            return failed(QStringLiteral("İç hata: PDF bu programda çizilmez"));
+        return finish(request.output_path,
+                      report_output(document_input(request, flight, dump, data_dir)));
     }
     const QString output_path =
         request.subcommand == Subcommand::Info ? STANDARD_STREAM : request.output_path;

@@ -36,6 +36,9 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, Use
     btn_export = new QPushButton(QStringLiteral("CSV Olarak Kaydet"), this);
     connect(btn_export, &QPushButton::clicked, this, &LogbookPage::export_list);
     toolbar->addWidget(btn_export);
+    btn_export_xlsx = new QPushButton(QStringLiteral("Excel olarak kaydet"), this);
+    connect(btn_export_xlsx, &QPushButton::clicked, this, &LogbookPage::export_workbook);
+    toolbar->addWidget(btn_export_xlsx);
     btn_remove = new QPushButton(QStringLiteral("Defterden çıkar"), this);
     btn_remove->setEnabled(false);
     connect(btn_remove, &QPushButton::clicked, this, &LogbookPage::remove_selected_flight);
@@ -171,6 +174,15 @@ void LogbookPage::export_list()
                                  QStringLiteral("ucus_defteri.csv"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty())
         emit export_requested(path);
+}
+
+void LogbookPage::export_workbook()
+{
+    const QString path = dialogs().save_file_name(this, QStringLiteral("Excel olarak kaydet"),
+                                                  QStringLiteral("ucus_defteri.xlsx"),
+                                                  QStringLiteral("Excel çalışma kitabı (*.xlsx)"));
+    if (!path.isEmpty())
+        emit workbook_export_requested(path);
 }
 
 bool LogbookPage::eventFilter(QObject *watched, QEvent *event)

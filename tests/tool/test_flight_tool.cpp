@@ -4,10 +4,12 @@
 #include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
+#include "logbook/flight_logbook.h"
 #include "support/dump_builder.h"
 #include "support/fake_dialogs.h"
 #include "tool/graph_picture.h"
 #include "tool_process.h"
+#include "views/flight_analysis_text.h"
 #include "views/flight_data_table.h"
 #include "views/hex_viewer.h"
 #include "views/simple_graph_widget.h"
@@ -233,6 +235,66 @@ private slots:
         QVERIFY(header_row > 0);
         QCOMPARE(lines.value(header_row + 1), first_row);
         QCOMPARE(lines.size() - header_row - 2, window.records.size()); // last: after '\n'
+    }
+
+    // The documents hold what the window's pages show for the same dump and rate, and the
+    // logbook's fields once the console's logbook has the flight.
+    void documents_hold_the_windows_figures_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QStringList>("rate_option");
+        QTest::addColumn<double>("rate_hz");
+        QTest::newRow("standard flight") << "standard_flight.bin" << QStringList{} << 200.0;
+        QTest::newRow("standard flight at 50 Hz")
+            << "standard_flight.bin" << QStringList{"--rate", "50"} << 50.0;
+        QTest::newRow("summary only") << "arduino_summary.bin" << QStringList{} << 200.0;
+    }
+    void documents_hold_the_windows_figures()
+    {
+        QFETCH(QString, dump);
+        QFETCH(QStringList, rate_option);
+        QFETCH(double, rate_hz);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        ToolHome home;
+        {
+            tavorin::LogbookOpening opening =
+                tavorin::FlightLogbook::open(home.data_dir(), rate_hz);
+            QVERIFY(opening.logbook);
+            const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
+            const tavorin::RecordOutcome recorded = opening.logbook->record_flight(
+                example(dump), read_whole(example(dump)),
+                {*window.header, window.records, window.records_synthesized});
+            QVERIFY(recorded.id);
+            QCOMPARE(opening.logbook->set_own_fields(*recorded.id,
+                                                     {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı"}),
+                     std::nullopt);
+        }
+        const QString pdf = home.path("rapor.pdf");
+        const QString xlsx = home.path("ucus.xlsx");
+        QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option).exit_code, 0);
+        QCOMPARE(home.run(QStringList{"xlsx", example(dump), "-o", xlsx} + rate_option).exit_code,
+                 0);
+        QVERIFY(read_whole(xlsx).startsWith("PK"));
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString pdf_text = QString::fromUtf8(text.readAllStandardOutput());
+        const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
+        const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(
+            {*window.header, window.records, window.records_synthesized}, rate_hz);
+        for (const tavorin::TextRow &row : tavorin::figure_rows(analysis.figures))
+            QVERIFY2(pdf_text.contains(row.value), qPrintable(row.value));
+        for (const tavorin::EventRow &row : tavorin::event_rows(analysis))
+            QVERIFY2(pdf_text.contains(row.label + QString(' ')), qPrintable(row.label));
+        for (const char *own : {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı", "Uçuş Raporu"})
+            QVERIFY2(pdf_text.contains(QString::fromUtf8(own)), own);
+        QVERIFY(pdf_text.contains(QStringLiteral("%1 Hz").arg(rate_hz)));
+        QCOMPARE(pdf_text.contains(QStringLiteral("Özetten üretildi")), window.records_synthesized);
+
+        // The logbook was only read.
+        QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
     }
 
     void info_tells_layout_and_figures()

@@ -173,9 +173,17 @@ private slots:
         QSignalSpy asked(&table, &FlightDataTable::csv_export_requested);
         {
             const std::unique_ptr<QMenu> menu = table.build_records_menu();
-            QCOMPARE(menu->actions().size(), 1);
-            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("CSV olarak dışa aktar"));
-            QVERIFY(!menu->actions()[0]->isEnabled());
+            QStringList texts;
+            for (const QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text());
+                QVERIFY(!action->isEnabled() || action->isSeparator());
+            }
+            // CSV first; the documents of the flight are additions after it.
+            QCOMPARE(texts, QStringList({QStringLiteral("CSV olarak dışa aktar"),
+                                         QStringLiteral("Excel çalışma kitabı olarak dışa aktar…"),
+                                         QStringLiteral("Raporu PDF olarak kaydet…"),
+                                         QStringLiteral("Yazdır…")}));
         }
         const Flight flight = whole_flight();
         table.load_flight_data(flight.header, flight.records, QStringLiteral("12:00:00"));
