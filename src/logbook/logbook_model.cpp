@@ -1,4 +1,5 @@
 #include "logbook/logbook_model.h"
+
 #include "common/text_format.h"
 #include "logbook/entry_texts.h"
 #include "logbook/flight_logbook.h"
