@@ -11,7 +11,6 @@
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
-#include <QCoreApplication>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -36,10 +35,8 @@ void MainWindow::setup_logbook()
     options.frequency_hz = setting_number(config, "flight_frequency", 200.0);
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
-    options.progress = [this](const QString &line) {
-        append_log(format_text(">>> {}", line));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    // A long rebuild's lines are in the log when the window first shows.
+    options.progress = [this](const QString &line) { append_log(format_text(">>> {}", line)); };
     LogbookOpening opening = FlightLogbook::open(app_data_dir, options);
     if (opening.other_console)
         append_log(warning_line(*opening.other_console));

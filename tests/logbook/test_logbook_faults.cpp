@@ -275,6 +275,18 @@ void TestLogbookFaults::a_logbook_of_another_user_is_only_read()
     QCOMPARE(missing_fields(data.path(), fields), QStringList());
     QVERIFY(FlightLogbook::bad_files(data.path()).isEmpty());
     QCOMPARE(integrity(data.path()), QString("ok"));
+
+    // A logbook nobody may read (chmod 000) is no damage: left alone, no logbook for the run.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    const Ran unreadable =
+        run("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", TAVORIN_RECORDING_CHILD,
+                        data.path(), outside.path(), "600", "1"});
+    QVERIFY2(unreadable.exit_code == 1 && unreadable.output.contains("olduğu gibi bırakıldı"),
+             qPrintable(unreadable.output));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QCOMPARE(read_file(path), before);
+    QVERIFY(FlightLogbook::bad_files(data.path()).isEmpty());
+    QCOMPARE(missing_fields(data.path(), fields), QStringList());
 }
 
 void TestLogbookFaults::two_consoles_start_at_once_on_a_damaged_logbook_data()
