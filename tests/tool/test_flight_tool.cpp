@@ -284,8 +284,10 @@ private slots:
         const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
         const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(
             {*window.header, window.records, window.records_synthesized}, rate_hz);
+        // A long value (the summary's note) may wrap onto the next line of the page.
+        const QString flowing_text = pdf_text.simplified();
         for (const tavorin::TextRow &row : tavorin::figure_rows(analysis.figures))
-            QVERIFY2(pdf_text.contains(row.value), qPrintable(row.value));
+            QVERIFY2(flowing_text.contains(row.value), qPrintable(row.value));
         for (const tavorin::EventRow &row : tavorin::event_rows(analysis))
             QVERIFY2(pdf_text.contains(row.label + QString(' ')), qPrintable(row.label));
         for (const char *own : {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı", "Uçuş Raporu"})
