@@ -91,4 +91,17 @@ void WholeFileWriter::cancel()
     file_.reset();
 }
 
+std::optional<WholeFileFailure> write_whole_file(const QString &path, QByteArrayView bytes)
+{
+    using Step = WholeFileFailure::Step;
+    WholeFileWriter file(path);
+    if (auto error = file.open())
+        return WholeFileFailure{Step::Open, std::move(*error)};
+    if (auto error = file.write(bytes))
+        return WholeFileFailure{Step::Write, std::move(*error)};
+    if (auto error = file.commit())
+        return WholeFileFailure{Step::Commit, std::move(*error)};
+    return std::nullopt;
+}
+
 } // namespace tavorin

@@ -39,4 +39,15 @@ private:
     bool direct_ = false; // written in place: a device or FIFO
 };
 
+// The step at which writing a file whole failed, with Qt's reason.
+struct WholeFileFailure {
+    enum class Step { Open, Write, Commit };
+    Step step = Step::Open;
+    QString reason;
+};
+
+// Writes `bytes` as the whole file at `path` by WholeFileWriter's rule; on failure the file
+// stays as it was.
+std::optional<WholeFileFailure> write_whole_file(const QString &path, QByteArrayView bytes);
+
 } // namespace tavorin

@@ -1,10 +1,10 @@
 #include "flight/flight_csv.h"
 
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 #include "flight/phase_name_cache.h"
 #include "flight/record_text.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -78,17 +78,17 @@ std::optional<QString> export_flight_csv(const Flight &flight, const QString &so
 {
     try {
         const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return format_text("Dosya açılamadı: {}", file.errorString());
-        if (file.write(bytes) != bytes.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return format_text("Dosyaya yazılamadı: {}", reason);
+        const auto failure = write_whole_file(path, bytes);
+        if (!failure)
+            return std::nullopt;
+        switch (failure->step) {
+        case WholeFileFailure::Step::Open:
+            return format_text("Dosya açılamadı: {}", failure->reason);
+        case WholeFileFailure::Step::Write:
+            return format_text("Dosyaya yazılamadı: {}", failure->reason);
+        case WholeFileFailure::Step::Commit: break;
         }
-        if (!file.commit())
-            return format_text("Dosya kaydedilemedi: {}", file.errorString());
-        return std::nullopt;
+        return format_text("Dosya kaydedilemedi: {}", failure->reason);
     } catch (const std::exception &failure) {
         return format_text("Dosya yazılamadı: {}", QString::fromUtf8(failure.what()));
     }

@@ -1,9 +1,9 @@
 #include "logbook/logbook_csv.h"
 
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 #include "logbook/entry_texts.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace tavorin {
@@ -103,10 +103,8 @@ QByteArray logbook_csv(const QList<FlightEntry> &flights)
 
 std::optional<QString> write_logbook_csv(const QString &path, const QList<FlightEntry> &flights)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = logbook_csv(flights);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    if (auto failure = write_whole_file(path, logbook_csv(flights)))
+        return std::move(failure->reason);
     return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 #include "report/xlsx_book.h"
 
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <xlsxwriter.h>
 
@@ -141,17 +141,17 @@ std::optional<QString> save_document(const QString &path, const DocumentBytes &b
     if (const auto *error = std::get_if<QString>(&bytes))
         return *error;
     const QByteArray &data = std::get<QByteArray>(bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return format_text("Dosya açılamadı: {}: {}", path, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return format_text("Dosyaya yazılamadı: {}: {}", path, reason);
+    const auto failure = write_whole_file(path, data);
+    if (!failure)
+        return std::nullopt;
+    switch (failure->step) {
+    case WholeFileFailure::Step::Open:
+        return format_text("Dosya açılamadı: {}: {}", path, failure->reason);
+    case WholeFileFailure::Step::Write:
+        return format_text("Dosyaya yazılamadı: {}: {}", path, failure->reason);
+    case WholeFileFailure::Step::Commit: break;
     }
-    if (!file.commit())
-        return format_text("Dosya kaydedilemedi: {}: {}", path, file.errorString());
-    return std::nullopt;
+    return format_text("Dosya kaydedilemedi: {}: {}", path, failure->reason);
 }
 
 } // namespace tavorin::report

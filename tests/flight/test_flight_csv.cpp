@@ -1,6 +1,7 @@
 // The flight CSV: what it writes, and that it reads back what it writes.
 
 #include "flight/flight_csv.h"
+#include "support/fifo_reader.h"
 #include "synthetic_flight.h"
 
 #include <QtTest>
@@ -204,6 +205,39 @@ private slots:
             export_flight_csv(small_flight(), "a.bin", 200, dir.filePath("missing/flight.csv"));
         QVERIFY(error.has_value());
         QVERIFY(error->startsWith("Dosya"));
+    }
+
+    // A pipe or device the user chose is written into, never replaced by a regular file.
+    void export_writes_into_a_fifo_or_device_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("character device") << "device";
+    }
+    void export_writes_into_a_fifo_or_device()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("flight.csv");
+        if (kind == "device") {
+            // A null device of its own, so that a fault replaces nothing the system uses.
+            if (!make_null_device(path))
+                QSKIP("making a device node needs root and CAP_MKNOD");
+            QCOMPARE(export_flight_csv(small_flight(), "a.bin", 200, path), std::nullopt);
+            QVERIFY(FifoReader::is_char_device(path));
+            return;
+        }
+        FifoReader fifo(path);
+        QVERIFY(fifo.ok());
+        QCOMPARE(export_flight_csv(small_flight(), "a.bin", 200, path), std::nullopt);
+        QVERIFY(fifo.still_fifo());
+        QCOMPARE(fifo.take(), flight_csv_bytes(small_flight(), "a.bin", 200));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+                 QStringList{"flight.csv"});
+#else
+        QSKIP("FIFOs and /dev/null are POSIX only");
+#endif
     }
 };
 

@@ -2,6 +2,7 @@
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
 #include "logbook_fixture.h"
+#include "support/fifo_reader.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ private slots:
     void an_edited_field_is_found_by_the_search();
     void removing_a_row_keeps_the_dump();
     void the_list_exports_as_csv();
+    void the_list_exports_into_a_fifo();
 };
 
 void TestLogbookModel::sorts_by_each_column_data()
@@ -234,6 +236,21 @@ void TestLogbookModel::the_list_exports_as_csv()
     QVERIFY2(lines.at(1).contains(";\"Motor tutuşmadı; tekrar\";"), qPrintable(lines.at(1)));
     QVERIFY(lines.at(2).startsWith(fixture.model->index(1, 0).data().toString() + ";Zeus;G40;"));
     QCOMPARE(lines.at(3), QString());
+}
+
+void TestLogbookModel::the_list_exports_into_a_fifo()
+{
+#ifdef Q_OS_UNIX
+    ModelFixture fixture;
+    const QString path = fixture.data_dir.filePath("defter.csv");
+    FifoReader fifo(path);
+    QVERIFY(fifo.ok());
+    QCOMPARE(write_logbook_csv(path, fixture.model->visible_entries()), std::nullopt);
+    QVERIFY(fifo.still_fifo());
+    QCOMPARE(fifo.take(), logbook_csv(fixture.model->visible_entries()));
+#else
+    QSKIP("FIFOs are POSIX only");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLogbookModel)

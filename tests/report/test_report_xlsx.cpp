@@ -6,6 +6,7 @@
 #include "report/flight_workbook.h"
 #include "report/logbook_workbook.h"
 #include "report_fixture.h"
+#include "support/fifo_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,6 +255,24 @@ private slots:
                     .has_value());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("önceki"));
+    }
+
+    // A pipe the user chose gets the workbook and stays a pipe.
+    void save_writes_into_a_fifo()
+    {
+#ifdef Q_OS_UNIX
+        const QString path = scratch_.filePath(QStringLiteral("boru.xlsx"));
+        FifoReader fifo(path);
+        QVERIFY(fifo.ok());
+        const report::DocumentBytes book = report::flight_workbook(test::report_fixture(false));
+        QVERIFY(std::holds_alternative<QByteArray>(book));
+        QVERIFY(std::get<QByteArray>(book).size() < 60000); // the pipe's buffer holds it whole
+        QCOMPARE(report::save_document(path, book), std::nullopt);
+        QVERIFY(fifo.still_fifo());
+        QCOMPARE(fifo.take(), std::get<QByteArray>(book));
+#else
+        QSKIP("FIFOs are POSIX only");
+#endif
     }
 
     // On a full disk the save fails with a reason and the earlier workbook is still whole.
