@@ -77,6 +77,12 @@ DumpArchive::Kept DumpArchive::keep_copy(const QByteArray &dump, const QString &
     }
 }
 
+bool DumpArchive::in_flights_dir(const QString &dump_path) const
+{
+    const QString folder = canonical_dir_of(dump_path);
+    return !folder.isEmpty() && folder == QFileInfo(flights_dir()).canonicalFilePath();
+}
+
 QStringList DumpArchive::stored_dumps() const
 {
     QStringList paths;

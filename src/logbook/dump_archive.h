@@ -34,6 +34,9 @@ public:
     // read's eeprom_dump_*.bin beside the settings, and any *.bin in flights/.
     bool holds_in_place(const QString &dump_path) const;
 
+    // Whether `dump_path` lies in flights/, where only dumps recorded on purpose are.
+    bool in_flights_dir(const QString &dump_path) const;
+
     // Every stored dump the data folder holds, by that rule.
     QStringList stored_dumps() const;
 

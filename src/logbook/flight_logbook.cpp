@@ -215,15 +215,18 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, const LogbookOptions
     setup.unlock(); // the new file is whole; the rebuild is ordinary writing
     opened(std::move(connection), false);
     const Rebuilt rebuilt = opening.logbook->rebuild_from_dumps(options);
-    const QString skipped =
+    QString skipped =
         rebuilt.skipped == 0
             ? QString()
             : QStringLiteral("; %1 dosya okunmadı (düz dosya değil ya da 64 MiB'den büyük)")
                   .arg(rebuilt.skipped);
+    if (rebuilt.doubtful > 0)
+        skipped += QStringLiteral("; %1 döküm altimetre dökümüne benzemediği için alınmadı")
+                       .arg(rebuilt.doubtful);
     if (rebuilt.error)
         opening.notice =
             QStringLiteral("Uçuş defteri dökümlerden kurulamadı: %1").arg(*rebuilt.error);
-    else if (!bad_path && rebuilt.skipped > 0)
+    else if (!bad_path && (rebuilt.skipped > 0 || rebuilt.doubtful > 0))
         opening.notice = QStringLiteral("Uçuş defteri veri klasöründeki dökümlerden kuruldu "
                                         "(%1 uçuş%2).")
                              .arg(rebuilt.recorded)

@@ -103,7 +103,8 @@ private:
     std::optional<QString> refuse_write() const;
     struct Rebuilt {
         int recorded = 0;
-        int skipped = 0; // files the bounded reader refused
+        int skipped = 0;  // files the bounded reader refused
+        int doubtful = 0; // the data folder's dumps that look like no altimeter's
         std::optional<QString> error;
     };
     // Records every stored dump that decodes.

@@ -4,6 +4,7 @@
 #include "common/bounded_file_read.h"
 #include "common/console.h"
 #include "flight/eeprom_parser.h"
+#include "flight/flight_plausibility.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -70,6 +71,12 @@ FlightLogbook::Rebuilt FlightLogbook::rebuild_from_dumps(const LogbookOptions &o
         const std::optional<Flight> flight = parser.flight();
         if (!header || records.isEmpty() || !flight)
             continue; // the window would not show it either
+        // A doubtful read left beside the settings was never recorded on purpose (the window
+        // asks first, and keeps what the flier accepts in flights/).
+        if (!archive_.in_flights_dir(path) && !flight_plausibility(*flight).plausible) {
+            ++rebuilt.doubtful;
+            continue;
+        }
         FlightEntry entry = summarise_flight(dump, *flight);
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();

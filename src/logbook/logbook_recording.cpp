@@ -2,6 +2,7 @@
 #include "logbook/flight_logbook.h"
 
 #include "common/bounded_file_read.h"
+#include "flight/flight_plausibility.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -70,6 +71,10 @@ RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByte
 
     const QDateTime now = QDateTime::currentDateTime();
     DumpArchive::Kept kept = archive_.keep(dump_path, dump, entry.dump_sha256, now);
+    // A doubtful dump is recorded only on the flier's word. A rebuild leaves the data folder's
+    // doubtful reads out, so the one accepted is kept in flights/.
+    if (kept.path && !archive_.in_flights_dir(*kept.path) && !flight_plausibility(flight).plausible)
+        kept = archive_.keep_copy(dump, entry.dump_sha256, now);
     if (!kept.path)
         return refused(kept.error);
     std::optional<QString> warning;

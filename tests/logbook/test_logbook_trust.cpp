@@ -1,6 +1,7 @@
 // The logbook never loses or fakes what the flier recorded: damage is told from the disk standing
 // in the way, a damaged file is kept under its own name, a rebuild finds every kept dump, a
 // replaced dump is noticed, and another console's lock is reported rather than waited for.
+#include "flight/flight_plausibility.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -45,6 +46,29 @@ QStringList make_logbook_with_fields(const QTemporaryDir &data_dir)
     return fields;
 }
 
+// A numbered dump whose baseline pressure (200.0 hPa) no altimeter on earth measures.
+QByteArray doubtful_dump(int number)
+{
+    QByteArray dump = numbered_dump(number);
+    dump[4] = char(2000 & 0xFF); // the baseline in 0.1 hPa, little-endian after the magic
+    dump[5] = char(2000 >> 8);
+    return dump;
+}
+
+bool plausible_dump(const QByteArray &dump)
+{
+    EEPROMParser parser;
+    parser.parse_eeprom_data(dump, 200);
+    const std::optional<Flight> flight = parser.flight();
+    return flight && flight_plausibility(*flight).plausible;
+}
+
+void remove_database(const QTemporaryDir &data_dir)
+{
+    for (const QString &suffix : {QString(), QString("-wal"), QString("-shm")})
+        QFile::remove(data_dir.filePath(FlightLogbook::FILE_NAME + suffix));
+}
+
 bool run_sql(const QString &path, const QStringList &statements)
 {
     LogbookConnection connection(path, ConnectionMode::ReadWrite);
@@ -68,6 +92,7 @@ private slots:
     void a_moved_aside_logbook_never_replaces_an_earlier_one();
     void a_rebuild_finds_every_dump_the_logbook_kept();
     void a_rebuild_skips_what_it_cannot_read_and_says_how_far_it_got();
+    void a_rebuild_leaves_out_doubtful_reads_the_flier_did_not_record();
     void a_replaced_dump_is_kept_again_and_never_opened_as_another_flight();
     void another_consoles_lock_is_reported_not_waited_for();
 };
@@ -202,6 +227,57 @@ void TestLogbookTrust::a_rebuild_skips_what_it_cannot_read_and_says_how_far_it_g
     QCOMPARE(progress.size(), 2);
     QVERIFY2(progress.first().contains(QString("100 / %1").arg(DUMPS + 1)),
              qPrintable(progress.first()));
+}
+
+void TestLogbookTrust::a_rebuild_leaves_out_doubtful_reads_the_flier_did_not_record()
+{
+    QTemporaryDir data_dir;
+    QVERIFY(plausible_dump(numbered_dump(1)));
+    QVERIFY(!plausible_dump(doubtful_dump(2)));
+    const QByteArray zeros(64 * 1024, '\0'); // decodes, but is no flight
+    QVERIFY(!plausible_dump(zeros));
+    QSet<QString> expected;
+    {
+        auto logbook = FlightLogbook::open(data_dir.path()).logbook;
+        QVERIFY(logbook);
+        // Reads the window showed: a good one recorded, two doubtful ones the flier declined.
+        const RecordOutcome good = record_dump_file(
+            *logbook, data_dir.filePath("eeprom_dump_20260301_000001.bin"), numbered_dump(1));
+        QVERIFY(good.id);
+        expected.insert(dump_sha256(numbered_dump(1)));
+        QVERIFY(write_file(data_dir.filePath("eeprom_dump_20260301_000002.bin"), doubtful_dump(2)));
+        QVERIFY(write_file(data_dir.filePath("eeprom_dump_20260301_000003.bin"), zeros));
+        // A doubtful read the flier chose to record: its dump is kept in flights/.
+        const RecordOutcome accepted = record_dump_file(
+            *logbook, data_dir.filePath("eeprom_dump_20260301_000005.bin"), doubtful_dump(5));
+        QVERIFY(accepted.id);
+        expected.insert(dump_sha256(doubtful_dump(5)));
+        const QList<FlightEntry> flights = all_flights(*logbook);
+        QCOMPARE(flights.size(), 2);
+        for (const FlightEntry &flight : flights) {
+            if (flight.dump_sha256 == dump_sha256(doubtful_dump(5)))
+                QVERIFY2(logbook->archive().in_flights_dir(flight.dump_path),
+                         qPrintable(flight.dump_path));
+        }
+    }
+    // A doubtful dump in flights/ was put there on purpose.
+    QVERIFY(write_file(data_dir.filePath("flights/kabul.bin"), doubtful_dump(4)));
+    expected.insert(dump_sha256(doubtful_dump(4)));
+    remove_database(data_dir);
+
+    LogbookOpening opening = FlightLogbook::open(data_dir.path());
+    QVERIFY(opening.logbook);
+    QSet<QString> found;
+    for (const FlightEntry &flight : all_flights(*opening.logbook))
+        found.insert(flight.dump_sha256);
+    QCOMPARE(found, expected);
+    // Left out: the two declined reads and the accepted one's original beside the settings.
+    QVERIFY(opening.notice);
+    QVERIFY2(opening.notice->contains("(3 uçuş; 3 döküm altimetre dökümüne benzemediği için "
+                                      "alınmadı)"),
+             qPrintable(*opening.notice));
+    // The dumps themselves stay where they were.
+    QCOMPARE(read_file(data_dir.filePath("eeprom_dump_20260301_000002.bin")), doubtful_dump(2));
 }
 
 void TestLogbookTrust::a_replaced_dump_is_kept_again_and_never_opened_as_another_flight()
