@@ -264,6 +264,11 @@ std::optional<QList<FlightEntry>> FlightLogbook::listed_flights(QString *error)
     return select_flight_rows(*connection_, FlightRows::Listed, error);
 }
 
+std::optional<FlightEntry> FlightLogbook::listed_flight(std::int64_t id, QString *error)
+{
+    return select_listed_flight_row(*connection_, id, error);
+}
+
 std::optional<OwnFields> FlightLogbook::own_fields(std::int64_t id, QString *error)
 {
     return select_own_fields_row(*connection_, id, error);

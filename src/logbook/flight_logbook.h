@@ -83,6 +83,9 @@ public:
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);
     // The same with only what the list shows and searches: hash and header values stay empty.
     std::optional<QList<FlightEntry>> listed_flights(QString *error = nullptr);
+    // One flight as listed_flights() gives it; none (with `error` set, empty when the row is
+    // gone) on failure.
+    std::optional<FlightEntry> listed_flight(std::int64_t id, QString *error = nullptr);
     // One flight's own fields as stored now; none (with `error` set, empty when the row is
     // gone) on failure.
     std::optional<OwnFields> own_fields(std::int64_t id, QString *error = nullptr);

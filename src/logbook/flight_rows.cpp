@@ -241,6 +241,23 @@ std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connecti
     return entries;
 }
 
+std::optional<FlightEntry> select_listed_flight_row(LogbookConnection &connection, std::int64_t id,
+                                                    QString *error)
+{
+    QSqlQuery query(connection.database());
+    query.prepare(QStringLiteral("SELECT %1 FROM flights WHERE id = ?").arg(LISTED_COLUMNS));
+    query.addBindValue(qint64(id));
+    if (!query.exec()) {
+        connection.note_failure(query);
+        if (error)
+            *error = query_error(query);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return entry_from(query, FlightRows::Listed);
+}
+
 std::optional<QString> update_own_fields_row(LogbookConnection &connection, std::int64_t id,
                                              const OwnFields &own)
 {

@@ -44,6 +44,11 @@ enum class FlightRows { Whole, Listed };
 std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, FlightRows rows,
                                                      QString *error);
 
+// One flight's row, with what the list shows; none when the row is gone (`error` empty) or the
+// read failed.
+std::optional<FlightEntry> select_listed_flight_row(LogbookConnection &connection, std::int64_t id,
+                                                    QString *error);
+
 // One row's own fields; none when the row is gone (`error` empty) or the read failed.
 std::optional<OwnFields> select_own_fields_row(LogbookConnection &connection, std::int64_t id,
                                                QString *error);

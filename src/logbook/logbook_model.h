@@ -36,6 +36,10 @@ public:
 
     // Reads every flight again, keeping sort and filter; false (and `failure`) on failure.
     bool reload();
+    // Brings flight `id` in as stored now: a new row where the sort and the search put it, or
+    // its known row updated. Views keep their selection and scroll; false (and `failure`) on
+    // failure.
+    bool show_recorded_flight(std::int64_t id);
     // Shows only flights whose rocket, motor, place or notes hold `text` (any case).
     void set_filter_text(const QString &text);
     QString filter_text() const { return filter_text_; }

@@ -104,8 +104,10 @@ void MainWindow::record_in_logbook_attempt(const QString &dump_path, const QByte
     }
     if (outcome.warning)
         append_log(warning_line(*outcome.warning));
-    if (outcome.added)
-        logbook_model->reload();
+    // A new flight, or one kept again under another path, comes in as one row: the list keeps
+    // its selection and scroll.
+    if (outcome.added || outcome.warning)
+        logbook_model->show_recorded_flight(*outcome.id);
 }
 
 void MainWindow::export_logbook(const QString &path)

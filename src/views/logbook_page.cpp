@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -75,10 +76,51 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, Use
     // A new list (a search, a reload) leaves nothing selected.
     connect(model_, &QAbstractItemModel::modelReset, this, &LogbookPage::show_selected_flight);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &LogbookPage::show_selected_flight);
+    // A flight recorded while the list is scrolled comes in without moving the flights in view
+    // (at the top, the list shows it).
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        top_row_ = table->verticalScrollBar()->value() > 0
+                       ? QPersistentModelIndex(table->indexAt(QPoint(0, 0)))
+                       : QPersistentModelIndex();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (top_row_.isValid()) {
+            table->doItemsLayout(); // the scroll range counts the new row
+            table->scrollTo(top_row_, QAbstractItemView::PositionAtTop);
+        }
+        top_row_ = QPersistentModelIndex();
+        fit_measured_columns();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &LogbookPage::fit_measured_columns);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &LogbookPage::fit_measured_columns);
+    fit_measured_columns();
     layout->addWidget(table, 1);
 
     layout->addWidget(build_editor());
     show_selected_flight();
+}
+
+bool LogbookPage::is_own_column(int column) const
+{
+    return column == columns_.rocket || column == columns_.motor || column == columns_.place ||
+           column == columns_.notes;
+}
+
+void LogbookPage::fit_measured_columns()
+{
+    // Dates and figures cannot wrap: their columns grow to the widest text of the rows measured
+    // (those in view, or the first thousand), never shrinking what the user widened. Own
+    // fields keep their width; the last column fills the rest.
+    QHeaderView *header = table->horizontalHeader();
+    const int last = model_->columnCount() - 1;
+    for (int column = 0; column < last; ++column) {
+        if (is_own_column(column))
+            continue;
+        const int before = header->sectionSize(column);
+        table->resizeColumnToContents(column); // the header's title and the rows measured
+        if (header->sectionSize(column) < before)
+            header->resizeSection(column, before);
+    }
 }
 
 UserDialogs &LogbookPage::dialogs() const

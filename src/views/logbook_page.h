@@ -68,6 +68,8 @@ private:
     void remove_selected_flight();
     void export_list();
     void export_workbook();
+    void fit_measured_columns();
+    bool is_own_column(int column) const;
 
     UserDialogs &dialogs() const;
 
@@ -76,6 +78,7 @@ private:
     UserDialogs *dialogs_;
     QWidget *editor_ = nullptr;
     QPersistentModelIndex edited_row_; // the flight the editor shows
+    QPersistentModelIndex top_row_; // the flight at the top of a scrolled list, while rows come in
 };
 
 } // namespace tavorin

@@ -45,6 +45,26 @@ struct ModelFixture {
             texts.append(model->index(row, column).data().toString());
         return texts;
     }
+
+    // Every cell as shown, row by row.
+    static QStringList all_texts(const LogbookModel &shown)
+    {
+        QStringList texts;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            for (int column = 0; column < LogbookModel::COLUMN_COUNT; ++column)
+                texts.append(shown.index(row, column).data().toString());
+        return texts;
+    }
+
+    // What a model reading the logbook afresh, sorted and searched the same, shows.
+    QStringList fresh_texts(int column, Qt::SortOrder order, const QString &filter) const
+    {
+        LogbookModel fresh(*logbook);
+        fresh.reload();
+        fresh.sort(column, order);
+        fresh.set_filter_text(filter);
+        return all_texts(fresh);
+    }
 };
 
 } // namespace
@@ -62,6 +82,9 @@ private slots:
     void an_edited_field_is_found_by_the_search_data();
     void an_edited_field_is_found_by_the_search();
     void removing_a_row_keeps_the_dump();
+    void a_recorded_flight_comes_in_as_one_row_data();
+    void a_recorded_flight_comes_in_as_one_row();
+    void a_known_flight_is_updated_in_its_row();
     void the_list_exports_as_csv();
     void the_list_exports_into_a_fifo();
 };
@@ -213,6 +236,95 @@ void TestLogbookModel::removing_a_row_keeps_the_dump()
     QCOMPARE(fixture.model->rowCount(), 3);
     QCOMPARE(fixture.logbook->flights()->size(), 3);
     QVERIFY(QFile::exists(removed.dump_path));
+}
+
+void TestLogbookModel::a_recorded_flight_comes_in_as_one_row_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("row"); // where the new flight is shown; -1: the search hides it
+
+    QTest::newRow("newest first") << int(LogbookModel::DateColumn) << Qt::DescendingOrder << ""
+                                  << 0;
+    QTest::newRow("oldest first") << int(LogbookModel::DateColumn) << Qt::AscendingOrder << "" << 4;
+    QTest::newRow("lowest first") << int(LogbookModel::MaxAltitudeColumn) << Qt::AscendingOrder
+                                  << "" << 2;
+    QTest::newRow("highest first")
+        << int(LogbookModel::MaxAltitudeColumn) << Qt::DescendingOrder << "" << 2;
+    QTest::newRow("by rocket") << int(LogbookModel::RocketColumn) << Qt::AscendingOrder << ""
+                               << 0; // no rocket yet sorts before every name
+    QTest::newRow("hidden by the search")
+        << int(LogbookModel::MaxAltitudeColumn) << Qt::AscendingOrder << "tuz" << -1;
+    QTest::newRow("searched by nothing")
+        << int(LogbookModel::MaxAltitudeColumn) << Qt::AscendingOrder << "  " << 2;
+}
+
+void TestLogbookModel::a_recorded_flight_comes_in_as_one_row()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, filter);
+    QFETCH(int, row);
+    ModelFixture fixture;
+    fixture.model->sort(column, order);
+    fixture.model->set_filter_text(filter);
+    if (filter == "tuz")
+        fixture.model->set_filter_text("tuz"); // the search's folded texts are made now
+    const int rows_before = fixture.model->rowCount();
+    // The selection of a view: a persistent index on a flight that is not the new one.
+    const QPersistentModelIndex selected = fixture.model->index(rows_before - 1, 0);
+    const std::int64_t selected_id = fixture.model->entry(rows_before - 1).id;
+
+    const RecordOutcome outcome = record_dump_file(
+        *fixture.logbook, fixture.data_dir.filePath("eeprom_dump_20260102_000020.bin"),
+        numbered_dump(20));
+    QVERIFY(outcome.added);
+    QSignalSpy resets(fixture.model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(fixture.model.get(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(fixture.model->show_recorded_flight(*outcome.id));
+
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(fixture.model->total_count(), 5);
+    QCOMPARE(fixture.model->rowCount(), rows_before + (row < 0 ? 0 : 1));
+    QCOMPARE(inserted.count(), row < 0 ? 0 : 1);
+    if (row >= 0) {
+        QCOMPARE(inserted.first().at(1).toInt(), row);
+        QCOMPARE(fixture.model->entry(row).id, *outcome.id);
+    }
+    QVERIFY(selected.isValid());
+    QCOMPARE(fixture.model->entry(selected.row()).id, selected_id);
+    QCOMPARE(ModelFixture::all_texts(*fixture.model), fixture.fresh_texts(column, order, filter));
+    // The search finds it once its fields are filled, as it finds any flight.
+    fixture.model->set_filter_text("");
+    QCOMPARE(fixture.model->rowCount(), 5);
+}
+
+void TestLogbookModel::a_known_flight_is_updated_in_its_row()
+{
+    ModelFixture fixture;
+    fixture.model->sort(LogbookModel::RocketColumn, Qt::AscendingOrder);
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn),
+             (QStringList{"Cumhuriyet", "Çaylak-9", "Çaylak-10", "Zeus"}));
+    const FlightEntry zeus = fixture.model->entry(3);
+    const QPersistentModelIndex selected = fixture.model->index(0, 0);
+    // Another console renames it; the list takes the row as stored now and moves it.
+    QVERIFY(!fixture.logbook->set_own_fields(zeus.id, {"Atak", "G40", "Tuz Gölü", ""}));
+    QSignalSpy resets(fixture.model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy moved(fixture.model.get(), &QAbstractItemModel::rowsMoved);
+    QVERIFY(fixture.model->show_recorded_flight(zeus.id));
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(fixture.column_texts(LogbookModel::RocketColumn),
+             (QStringList{"Atak", "Cumhuriyet", "Çaylak-9", "Çaylak-10"}));
+    QCOMPARE(selected.row(), 1);
+    QCOMPARE(fixture.model->entry(selected.row()).own.rocket, "Cumhuriyet");
+    QCOMPARE(ModelFixture::all_texts(*fixture.model),
+             fixture.fresh_texts(LogbookModel::RocketColumn, Qt::AscendingOrder, ""));
+    // A flight gone meanwhile changes nothing.
+    QVERIFY(!fixture.logbook->remove_flight(zeus.id));
+    QVERIFY(fixture.model->show_recorded_flight(zeus.id));
+    QCOMPARE(fixture.model->rowCount(), 4);
 }
 
 void TestLogbookModel::the_list_exports_as_csv()

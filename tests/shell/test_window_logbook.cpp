@@ -5,14 +5,20 @@
 #include "flight/flight_report.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_connection.h"
+#include "logbook/logbook_fixture.h"
 #include "logbook/logbook_model.h"
 #include "logbook/logbook_schema.h"
 #include "support/dump_builder.h"
 #include "views/logbook_page.h"
 #include "window_fixture.h"
 
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -157,6 +163,91 @@ private slots:
         QCOMPARE(warnings(window).size(), warnings_before.size() + 2);
         QCOMPARE(fixture.dialogs.asked.size(), 1);
         QCOMPARE(window.logbook_model->rowCount(), rows_before + 1);
+    }
+
+    // Sixty flights in the list, one selected and the list scrolled: a flight recorded then
+    // comes in as one row, and the flier's place in the list stays.
+    void recording_a_flight_keeps_the_selection_and_the_scroll()
+    {
+        WindowFixture fixture;
+        {
+            QVERIFY(QDir().mkpath(fixture.data_dir()));
+            auto logbook = FlightLogbook::open(fixture.data_dir()).logbook;
+            QVERIFY(logbook);
+            for (int number = 1; number <= 60; ++number) {
+                const QString name =
+                    QString("eeprom_dump_20260301_%1.bin").arg(number, 6, 10, QLatin1Char('0'));
+                const RecordOutcome outcome = record_dump_file(
+                    *logbook, QDir(fixture.data_dir()).filePath(name), numbered_dump(number));
+                QVERIFY(outcome.id);
+                QVERIFY(!logbook->set_own_fields(
+                    *outcome.id, {QString("Roket-%1").arg(number), "G40", "Tuz Gölü", ""}));
+            }
+        }
+        const QString outside = fixture.write_file("yeni uçuş.bin", numbered_dump(99));
+        MainWindow &window = fixture.open();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.tab_widget->setCurrentWidget(window.logbook_page);
+        QTableView *table = window.logbook_page->table;
+        QCOMPARE(window.logbook_model->rowCount(), 60);
+        table->selectRow(30);
+        table->verticalScrollBar()->setValue(20);
+        QCoreApplication::processEvents();
+        QVERIFY(table->verticalScrollBar()->value() > 0);
+        const int top_before = table->rowAt(0);
+        QVERIFY(top_before > 0);
+        const std::int64_t selected_id =
+            window.logbook_model->entry(window.logbook_page->selected_row()).id;
+        const std::int64_t top_id = window.logbook_model->entry(top_before).id;
+        const QString rocket_shown = window.logbook_page->rocket_edit->text();
+        QVERIFY(rocket_shown.startsWith("Roket-"));
+
+        window.process_file(outside);
+        window.tab_widget->setCurrentWidget(window.logbook_page);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.logbook_model->rowCount(), 61);
+        // Newest first: the new flight is the first row, its dump kept in flights/.
+        QVERIFY2(window.logbook_model->entry(0).dump_path.startsWith(
+                     QDir(fixture.data_dir()).filePath("flights/")),
+                 qPrintable(window.logbook_model->entry(0).dump_path));
+        QVERIFY(window.logbook_page->selected_row() >= 0);
+        QCOMPARE(window.logbook_model->entry(window.logbook_page->selected_row()).id, selected_id);
+        QVERIFY(window.logbook_page->editor_enabled());
+        QCOMPARE(window.logbook_page->rocket_edit->text(), rocket_shown);
+        // The same flights are in view, the same one at the top.
+        QCOMPARE(window.logbook_model->entry(table->rowAt(0)).id, top_id);
+    }
+
+    // The date column is as wide as its widest date and its title, even before any resize.
+    void the_date_column_holds_its_text()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int number = 1; number <= 3; ++number)
+            window.process_file(
+                fixture.write_file(QString("u%1.bin").arg(number), numbered_dump(number)));
+        window.tab_widget->setCurrentWidget(window.logbook_page);
+        QCoreApplication::processEvents();
+        QTableView *table = window.logbook_page->table;
+        QCOMPARE(window.logbook_model->rowCount(), 3);
+        const QFontMetrics metrics(table->font());
+        // The item delegate leaves a focus frame's margin and a pixel on each side of the text.
+        const int margins =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        int widest = 0;
+        for (int row = 0; row < window.logbook_model->rowCount(); ++row) {
+            const QString date =
+                window.logbook_model->index(row, LogbookModel::DateColumn).data().toString();
+            QVERIFY(date.size() >= 16); // dd.MM.yyyy HH:mm
+            widest = std::max(widest, metrics.horizontalAdvance(date) + margins);
+        }
+        QHeaderView *header = table->horizontalHeader();
+        const int width = header->sectionSize(LogbookModel::DateColumn);
+        QVERIFY2(width >= widest, qPrintable(QString("%1 < %2").arg(width).arg(widest)));
+        QVERIFY(width >= header->sectionSizeHint(LogbookModel::DateColumn));
     }
 
     void a_flight_opens_from_the_page_as_from_a_file()
