@@ -1,7 +1,9 @@
 #include "tool/tool_run.h"
 
 #include "common/hex_dump.h"
+#include "flight/flight_csv.h"
 #include "flight/flight_report.h"
+#include "flight/measured_flight.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
 #include "tool/device_read.h"
@@ -9,6 +11,7 @@
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
 #include "tool/output_file.h"
+#include "tool/streamed_output.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,6 +113,17 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
     }
 
     const double rate_hz = request.rate_hz.value_or(configured_rate_hz(settings));
+    if (request.subcommand == Subcommand::Csv) {
+        // Measured records are written straight from the dump's slots, row by row: a long
+        // dump's records would take far more memory than the dump itself.
+        if (const std::optional<MeasuredFlight> measured = measured_flight(dump, rate_hz)) {
+            const std::optional<QString> error =
+                write_streamed_output(request.output_path, [&](const PieceSink &sink) {
+                    return write_measured_flight_csv(*measured, request.dump_path, sink);
+                });
+            return error ? failed(*error) : EXIT_DONE;
+        }
+    }
     const DecodedFlight flight = decode_flight(dump, rate_hz);
     if (!flight.decoded()) {
         const QString reason = flight.last_diagnostic();
