@@ -91,6 +91,8 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
     const auto emit_lines = [&](const QStringList &lines) {
         for (const QString &line : lines)
             emit progress_update(line);
+        if (!lines.isEmpty())
+            emit progress_lines(lines);
     };
 
     bool kill_sent = false;
@@ -108,7 +110,7 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
     }
     emit_lines(splitter.feed(process.readAll()));
     if (const std::optional<QString> last_line = splitter.finish())
-        emit progress_update(*last_line);
+        emit_lines({*last_line});
 
     if (process.exitStatus() == QProcess::CrashExit)
         return critical_error(kill_sent ? STOPPED_MESSAGE : process.errorString());
