@@ -140,7 +140,8 @@ private slots:
 
     void a_sink_that_fails_stops_the_writing()
     {
-        const std::optional<MeasuredFlight> measured = measured_flight(long_dump(200'000, 0), 200);
+        const QByteArray dump = long_dump(200'000, 0); // the result reads its slots
+        const std::optional<MeasuredFlight> measured = measured_flight(dump, 200);
         QVERIFY(measured);
         int pieces = 0;
         const bool finished =
