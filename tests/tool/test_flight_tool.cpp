@@ -16,12 +16,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using tavorin::test::read_whole;
 using tavorin::test::ToolHome;
@@ -297,6 +301,60 @@ private slots:
 
         // The logbook was only read.
         QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
+    }
+
+    // A csv written row by row onto a file system that fills up half way: the error line, the
+    // earlier file as it was, and no piece of the new one left behind.
+    void csv_onto_a_full_disk_keeps_the_earlier_file()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a small tmpfs");
+        ToolHome home;
+        const QString disk = home.path("full");
+        QVERIFY(QDir().mkpath(disk));
+        const auto mount = [](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral("mount"), arguments);
+            return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+                   process.exitCode() == 0;
+        };
+        if (!mount({"-t", "tmpfs", "-o", "size=1m", "tmpfs", disk}))
+            QSKIP("mount -t tmpfs failed here (no permission to mount)");
+        const auto unmount =
+            qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+
+        // About 40,000 rows: some 1.4 MB of text, more than the disk holds.
+        tavorin::test::DumpHeader header;
+        header.record_count = 40000;
+        QList<tavorin::test::DumpSlot> slots_list;
+        for (int i = 0; i < 40000; ++i)
+            slots_list.append(
+                {std::uint16_t(i % 60000), std::int8_t(i % 100), std::uint8_t(i % 8)});
+        const QString dump = home.path("long.bin");
+        QFile dump_file(dump);
+        QVERIFY(dump_file.open(QIODevice::WriteOnly));
+        dump_file.write(tavorin::test::standard_dump(header, slots_list));
+        dump_file.close();
+        const QString output = disk + QStringLiteral("/ucus.csv");
+        QFile earlier(output);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\n");
+        earlier.close();
+
+        const ToolRun run = home.run({"csv", dump, "-o", output});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.error_lines().value(0).startsWith("HATA: Dosya yazılamadı: " + output + ": "),
+                 run.err.constData());
+        QCOMPARE(read_whole(output), QByteArray("earlier\n"));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"ucus.csv"});
+
+        // With room enough the same run writes the whole text.
+        QVERIFY(QFile::remove(output));
+        const QString roomy = home.path("ucus.csv");
+        QCOMPARE(home.run({"csv", dump, "-o", roomy}).exit_code, 0);
+        const tavorin::EEPROMParser window = window_decode(dump, 200.0);
+        QCOMPARE(read_whole(roomy),
+                 tavorin::flight_csv_bytes({*window.header, window.records, false}, dump, 200.0));
     }
 
     void info_tells_layout_and_figures()
