@@ -1,6 +1,7 @@
 #include "tool/streamed_output.h"
 
-#include <QSaveFile>
+#include "common/whole_file_writer.h"
+
 #include <cstdio>
 
 namespace tavorin::tool {
@@ -23,20 +24,21 @@ std::optional<QString> write_streamed_output(const QString &path, const PiecePro
             return QStringLiteral("Standart çıktıya yazılamadı");
         return std::nullopt;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file_error(path, file.errorString());
-    const bool written = produce([&file](std::string_view piece) {
-        const qint64 size = static_cast<qint64>(piece.size());
-        return file.write(piece.data(), size) == size;
+    // A device or FIFO at the path is written to, never replaced by a regular file.
+    WholeFileWriter file(path);
+    if (const std::optional<QString> error = file.open())
+        return file_error(path, *error);
+    std::optional<QString> write_error;
+    const bool written = produce([&file, &write_error](std::string_view piece) {
+        write_error = file.write(QByteArrayView(piece.data(), qsizetype(piece.size())));
+        return !write_error;
     });
     if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return file_error(path, reason);
+        file.cancel();
+        return file_error(path, write_error.value_or(QStringLiteral("yazma durduruldu")));
     }
-    if (!file.commit())
-        return file_error(path, file.errorString());
+    if (const std::optional<QString> error = file.commit())
+        return file_error(path, *error);
     return std::nullopt;
 }
 
