@@ -2,10 +2,12 @@
 
 #include "tool/tool_run.h"
 
+#include <QFont>
+
 namespace tavorin::tool {
 
-// The flight graph of `flight` as PNG bytes, drawn by render_graph_picture. Needs a
+// The flight graph of `flight` as PNG bytes, drawn by render_graph_picture in `font`. Needs a
 // QGuiApplication.
-Outcome graph_png(const DecodedFlight &flight, QSize size);
+Outcome graph_png(const DecodedFlight &flight, QSize size, const QFont &font);
 
 } // namespace tavorin::tool

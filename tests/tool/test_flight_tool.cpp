@@ -5,7 +5,7 @@
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
 #include "support/fake_dialogs.h"
-#include "tool/graph_picture.h"
+#include "tool/picture_font.h"
 #include "tool_process.h"
 #include "views/flight_data_table.h"
 #include "views/hex_viewer.h"
@@ -171,7 +171,12 @@ private slots:
         const QImage picture(output, "PNG");
         QCOMPARE(picture.size(), size);
 
-        // The window's graph at that size in the window's font, saved by its own export.
+        // The window's graph at that size, saved by its own export, in the pictures' shipped
+        // font (the tool draws in it whatever fonts the machine has).
+        const std::variant<QFont, QString> font =
+            tavorin::tool::load_picture_font(QStringLiteral(TAVORIN_PICTURE_FONT_DIR));
+        if (const auto *error = std::get_if<QString>(&font))
+            QFAIL(qPrintable(*error));
         const tavorin::EEPROMParser window = window_decode(dump, 200);
         QList<double> times, altitudes, velocities;
         QList<int> phases;
@@ -182,7 +187,7 @@ private slots:
             phases.append(record.phase);
         }
         tavorin::SimpleGraphWidget graph;
-        graph.setFont(tavorin::tool::window_graph_font());
+        graph.setFont(std::get<QFont>(font));
         graph.resize(size);
         graph.set_data(times, altitudes, velocities, phases);
         tavorin::test::FakeDialogs dialogs;
