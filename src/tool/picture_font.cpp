@@ -34,6 +34,9 @@ std::variant<QFont, QString> load_picture_font(const QString &font_dir)
         return QStringLiteral("Resim yazı tipi yüklenemedi: ") + QDir::toNativeSeparators(path);
     QFont font(families.front());
     font.setPixelSize(15);
+    // Unhinted outlines: hinting follows each platform's own settings (fontconfig's on Linux),
+    // and would move the letters' pixels from one platform to the other.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
