@@ -10,11 +10,15 @@ namespace tavorin::tool {
 QString picture_font_dir(const QString &application_dir)
 {
     const QString file = QLatin1String(PICTURE_FONT_FILE);
-    const QStringList candidates{
+    QStringList candidates{
         application_dir + QStringLiteral("/fonts"),
         application_dir + QStringLiteral("/../share/tavorin-flight-console/fonts"),
         application_dir + QStringLiteral("/../../share/tavorin-flight-console/fonts"),
     };
+#ifdef Q_OS_LINUX
+    // The Debian package has no copy: it depends on fonts-liberation2.
+    candidates.append(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
+#endif
     for (const QString &candidate : candidates) {
         if (QFileInfo::exists(candidate + QLatin1Char('/') + file))
             return QDir::cleanPath(candidate);

@@ -13,7 +13,8 @@ inline constexpr const char PICTURE_FONT_FILE[] = "LiberationSans-Regular.ttf";
 
 // The folder that holds the font for a program in `application_dir`: fonts/ beside it (the
 // Windows folder and the build tree), else the installed share folder seen from bin/ or from
-// libexec/tavorin-flight-console/.
+// libexec/tavorin-flight-console/, else (Linux) Debian's fonts-liberation2 folder; the first of
+// them when none holds it.
 QString picture_font_dir(const QString &application_dir);
 
 // Adds the font file in `font_dir` to the application's fonts and gives it at the graph's 15
