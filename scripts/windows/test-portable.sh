@@ -5,7 +5,8 @@
 #   - the console starts on the windows platform, shows its window and opens a dump named on
 #     its command line (it copies the dump into its data folder once the flight shows);
 #   - `png` draws the picture the Linux tool draws, within a few pixels;
-#   - `-` input and `-o -` output carry a 51-byte dump holding CR LF and 0x1A byte for byte.
+#   - `-` input and `-o -` output carry a 51-byte dump holding CR LF and 0x1A byte for byte;
+#   - every program carries the icon and the build's version resource.
 #   scripts/windows/test-portable.sh <zip> <Linux build folder>
 # Prints one line; exits 1 on the first failure. Run by scripts/windows/test.sh.
 set -euo pipefail
@@ -104,4 +105,18 @@ cmp "$work/stdout-report.txt" "$folder/rapor.txt" >&2 ||
     >"$work/stdout.png" || fail "png - -o - under Wine"
 cmp "$work/stdout.png" "$folder/grafik.png" >&2 || fail "png through - and -o - differs from the file"
 
-echo "portable zip: the console started with every font of the machine and opened a dump; png matched Linux ($difference); - and -o - kept every byte"
+# Each program carries the icon (ICON and GROUP_ICON) and the version resource (VERSION) with
+# the build's version text.
+version=$(sed -n 's/^#define TAVORIN_VERSION "\(.*\)"$/\1/p' build/windows/generated/build_version.h)
+version_utf16=$(printf '%s' "$version" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n')
+for program in tavorin-flight-console tavorin-flight-tool tavorin-flight-tool-png; do
+    resources=$(x86_64-w64-mingw32-objdump -p "$folder/$program.exe")
+    for type in 000003 00000e 000010; do
+        grep -Eq "^[0-9a-f]+   Entry: ID: 0x$type," <<<"$resources" ||
+            fail "$program.exe lacks resource type 0x$type"
+    done
+    xxd -p "$folder/$program.exe" | tr -d '\n' | grep -q "$version_utf16" ||
+        fail "$program.exe does not carry the version $version"
+done
+
+echo "portable zip: the console started with every font of the machine and opened a dump; png matched Linux ($difference); - and -o - kept every byte; icons and version $version in every .exe"
