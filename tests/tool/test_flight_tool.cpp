@@ -13,9 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 #include <sys/stat.h>
@@ -148,6 +150,49 @@ private slots:
         viewer.load_data(read_whole(dump));
         const QString shown = viewer.hex_text->toPlainText();
         QCOMPARE(QString::fromLatin1(run.out), shown.isEmpty() ? shown : shown + '\n');
+    }
+
+    void picture_font_fails_with_its_reason_data()
+    {
+        QTest::addColumn<QByteArray>("file_bytes");
+        QTest::addColumn<QString>("reason_start");
+        QTest::newRow("no font file") << QByteArray() << "Resim yazı tipi bulunamadı: ";
+        QTest::newRow("not a font")
+            << QByteArray("\r\n\x1a not a font") << "Resim yazı tipi yüklenemedi: ";
+    }
+    void picture_font_fails_with_its_reason()
+    {
+        QFETCH(QByteArray, file_bytes);
+        QFETCH(QString, reason_start);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!file_bytes.isEmpty()) {
+            QFile file(folder.filePath(QLatin1String(tavorin::tool::PICTURE_FONT_FILE)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(file_bytes);
+        }
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(folder.path());
+        const auto *reason = std::get_if<QString>(&font);
+        QVERIFY(reason);
+        QVERIFY2(reason->startsWith(reason_start), qPrintable(*reason));
+    }
+
+    // The Windows folder and the build tree keep the font in fonts/ beside the program.
+    void picture_font_is_found_beside_the_program()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath("fonts"));
+        QVERIFY(QFile::copy(QStringLiteral(TAVORIN_PICTURE_FONT_DIR "/") +
+                                QLatin1String(tavorin::tool::PICTURE_FONT_FILE),
+                            folder.filePath(QStringLiteral("fonts/") +
+                                            QLatin1String(tavorin::tool::PICTURE_FONT_FILE))));
+        const QString found = tavorin::tool::picture_font_dir(folder.path());
+        QCOMPARE(found, QDir::cleanPath(folder.filePath("fonts")));
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(found);
+        QVERIFY(std::holds_alternative<QFont>(font));
+        QCOMPARE(std::get<QFont>(font).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(std::get<QFont>(font).pixelSize(), 15);
     }
 
     void png_is_the_windows_graph_data()
