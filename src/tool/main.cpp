@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
         return *exit_code;
     const ToolRequest &request = std::get<ToolRequest>(command_line);
 
-    route_diagnostics_to_stderr();
+    route_diagnostics_to_stderr(request.verbose);
     // Dumps come in and reports, tables and pictures go out through `-` as the bytes they are.
     use_binary_stdio();
     QCoreApplication app(argc, argv);
