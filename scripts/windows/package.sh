@@ -62,8 +62,7 @@ fi
 cp /usr/share/qt6/translations/qtbase_tr.qm "$folder/translations/"
 cp resources/logo.png "$folder/"
 cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$folder/tools/"
-cp examples/standard_flight.bin examples/arduino_summary.bin examples/erased_eeprom.bin \
-    examples/simulation_openrocket.csv "$folder/examples/"
+cp examples/*.bin examples/*.csv "$folder/examples/"
 # Plugins and translations beside the program, wherever it is unpacked. Qt's FreeType font
 # engine instead of its GDI one: the GDI engine reads the outline metrics of every fallback font
 # without checking that there are any, and a bitmap-only colour emoji font (Noto Color Emoji)
