@@ -7,7 +7,7 @@
 #include "logbook/flight_logbook.h"
 #include "support/dump_builder.h"
 #include "support/fake_dialogs.h"
-#include "tool/graph_picture.h"
+#include "tool/picture_font.h"
 #include "tool_process.h"
 #include "views/flight_analysis_text.h"
 #include "views/flight_data_table.h"
@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 #include <sys/stat.h>
@@ -157,6 +158,49 @@ private slots:
         QCOMPARE(QString::fromLatin1(run.out), shown.isEmpty() ? shown : shown + '\n');
     }
 
+    void picture_font_fails_with_its_reason_data()
+    {
+        QTest::addColumn<QByteArray>("file_bytes");
+        QTest::addColumn<QString>("reason_start");
+        QTest::newRow("no font file") << QByteArray() << "Resim yazı tipi bulunamadı: ";
+        QTest::newRow("not a font")
+            << QByteArray("\r\n\x1a not a font") << "Resim yazı tipi yüklenemedi: ";
+    }
+    void picture_font_fails_with_its_reason()
+    {
+        QFETCH(QByteArray, file_bytes);
+        QFETCH(QString, reason_start);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!file_bytes.isEmpty()) {
+            QFile file(folder.filePath(QLatin1String(tavorin::tool::PICTURE_FONT_FILE)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(file_bytes);
+        }
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(folder.path());
+        const auto *reason = std::get_if<QString>(&font);
+        QVERIFY(reason);
+        QVERIFY2(reason->startsWith(reason_start), qPrintable(*reason));
+    }
+
+    // The Windows folder and the build tree keep the font in fonts/ beside the program.
+    void picture_font_is_found_beside_the_program()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath("fonts"));
+        QVERIFY(QFile::copy(QStringLiteral(TAVORIN_PICTURE_FONT_DIR "/") +
+                                QLatin1String(tavorin::tool::PICTURE_FONT_FILE),
+                            folder.filePath(QStringLiteral("fonts/") +
+                                            QLatin1String(tavorin::tool::PICTURE_FONT_FILE))));
+        const QString found = tavorin::tool::picture_font_dir(folder.path());
+        QCOMPARE(found, QDir::cleanPath(folder.filePath("fonts")));
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(found);
+        QVERIFY(std::holds_alternative<QFont>(font));
+        QCOMPARE(std::get<QFont>(font).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(std::get<QFont>(font).pixelSize(), 15);
+    }
+
     void png_is_the_windows_graph_data()
     {
         QTest::addColumn<QStringList>("size_option");
@@ -178,7 +222,12 @@ private slots:
         const QImage picture(output, "PNG");
         QCOMPARE(picture.size(), size);
 
-        // The window's graph at that size in the window's font, saved by its own export.
+        // The window's graph at that size, saved by its own export, in the pictures' shipped
+        // font (the tool draws in it whatever fonts the machine has).
+        const std::variant<QFont, QString> font =
+            tavorin::tool::load_picture_font(QStringLiteral(TAVORIN_PICTURE_FONT_DIR));
+        if (const auto *error = std::get_if<QString>(&font))
+            QFAIL(qPrintable(*error));
         const tavorin::EEPROMParser window = window_decode(dump, 200);
         QList<double> times, altitudes, velocities;
         QList<int> phases;
@@ -189,7 +238,7 @@ private slots:
             phases.append(record.phase);
         }
         tavorin::SimpleGraphWidget graph;
-        graph.setFont(tavorin::tool::window_graph_font());
+        graph.setFont(std::get<QFont>(font));
         graph.resize(size);
         graph.set_data(times, altitudes, velocities, phases);
         tavorin::test::FakeDialogs dialogs;
