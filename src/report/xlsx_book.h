@@ -56,7 +56,8 @@ private:
     std::optional<QString> error_;
 };
 
-// Writes `bytes` to `path` through a temporary file renamed over it (QSaveFile), or says why not.
+// Writes `bytes` as the whole file at `path` (atomically for a regular file, in place for a
+// device or FIFO), or says why not.
 std::optional<QString> save_document(const QString &path, const DocumentBytes &bytes);
 
 } // namespace tavorin::report
