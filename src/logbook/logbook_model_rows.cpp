@@ -45,7 +45,11 @@ bool LogbookModel::show_recorded_flight(std::int64_t id)
     others_before.removeOne(entry_index);
     QList<int> others_after = shown_after;
     others_after.removeOne(entry_index);
-    if (others_before != others_after) {
+    // Compared element by element: Qt's own == hands an empty list's null data to memcmp.
+    const bool others_kept =
+        others_before.size() == others_after.size() &&
+        std::equal(others_before.cbegin(), others_before.cend(), others_after.cbegin());
+    if (!others_kept) {
         beginResetModel();
         visible_ = shown_after;
         endResetModel();
