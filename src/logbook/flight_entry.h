@@ -35,6 +35,7 @@ struct FlightEntry {
     double max_altitude_m = 0.0;      // highest record
     double max_velocity_ms = 0.0;     // fastest record
     double flight_time_s = 0.0;       // time of the last record
+    double rate_hz = 0.0;             // sample rate the figures were decoded at
     OwnFields own;
 };
 

@@ -1,5 +1,6 @@
 #include "logbook/flight_logbook.h"
 
+#include "logbook/flight_rate_rows.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -144,6 +145,8 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, double frequency_hz)
         std::optional<QString> error = configure_for_writing(*probe.connection);
         if (!error)
             error = migrate_logbook(*probe.connection, probe.version);
+        if (!error && probe.version < LOGBOOK_SCHEMA_VERSION)
+            error = fill_unknown_rates(*probe.connection, frequency_hz);
         if (!error) {
             opening.logbook.reset(new FlightLogbook(data_dir, std::move(probe.connection), false));
             return opening;
@@ -200,18 +203,18 @@ std::optional<QString> FlightLogbook::refuse_write() const
 }
 
 RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByteArray &dump,
-                                           const Flight &flight)
+                                           const Flight &flight, double rate_hz)
 {
     if (const auto refusal = refuse_write())
         return {std::nullopt, false, *refusal};
-    FlightEntry entry = summarise_flight(dump, flight);
+    FlightEntry entry = summarise_flight(dump, flight, rate_hz);
 
     QString error;
     const std::optional<DumpRow> existing = find_dump_row(*connection_, entry.dump_sha256, &error);
     if (!error.isEmpty())
         return {std::nullopt, false, error};
     if (existing && QFileInfo::exists(existing->dump_path))
-        return {existing->id, false, QString()};
+        return record_rate(existing->id, entry);
 
     const QDateTime now = QDateTime::currentDateTime();
     const DumpArchive::Kept kept = archive_.keep(dump_path, dump, entry.dump_sha256, now);
@@ -226,9 +229,31 @@ RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByte
     const StoredRow stored = upsert_flight_row(*connection_, entry);
     if (!stored.id)
         return {std::nullopt, false, stored.error};
+    // A known row whose dump had gone keeps its figures until it takes the rate shown now.
+    const RateUpdate rate = update_flight_rate_row(*connection_, *stored.id, entry);
+    if (rate.error)
+        return {std::nullopt, false, *rate.error};
     if (const auto commit_error = transaction.commit())
         return {std::nullopt, false, *commit_error};
-    return {stored.id, !existing, QString()};
+    return {stored.id, !existing, QString(), rate.changed};
+}
+
+RecordOutcome FlightLogbook::record_rate(std::int64_t id, const FlightEntry &entry)
+{
+    WriteTransaction transaction(*connection_);
+    if (const auto begin_error = transaction.begin_error())
+        return {std::nullopt, false, *begin_error};
+    const RateUpdate rate = update_flight_rate_row(*connection_, id, entry);
+    if (rate.error)
+        return {std::nullopt, false, *rate.error};
+    if (const auto commit_error = transaction.commit())
+        return {std::nullopt, false, *commit_error};
+    return {id, false, QString(), rate.changed};
+}
+
+std::optional<double> FlightLogbook::flight_rate_hz(const QByteArray &dump, QString *error)
+{
+    return find_flight_rate(*connection_, dump_sha256(dump), error);
 }
 
 std::optional<QList<FlightEntry>> FlightLogbook::flights(QString *error)

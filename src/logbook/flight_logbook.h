@@ -24,11 +24,13 @@ struct LogbookOpening {
     std::optional<QString> error;
 };
 
-// The outcome of recording a flight: its row id, whether it was new, or why it failed.
+// The outcome of recording a flight: its row id, whether it was new, whether a known row took
+// another rate (and the figures at it), or why it failed.
 struct RecordOutcome {
     std::optional<std::int64_t> id;
     bool added = false;
     QString error;
+    bool rate_changed = false;
 };
 
 // The flights the flier has read or opened, in logbook.sqlite beside config.json. The dumps
@@ -41,7 +43,8 @@ public:
     static const QString BAD_FILE_NAME; // logbook.sqlite.bad
 
     // Opens (creating, migrating or rebuilding as needed) the logbook of a data folder. Dumps
-    // found while rebuilding are decoded at `frequency_hz`.
+    // found while rebuilding are decoded at `frequency_hz`, the rate configured for flights never
+    // seen before; flights recorded before rates were kept take it too.
     static LogbookOpening open(const QString &data_dir, double frequency_hz = 200);
 
     ~FlightLogbook();
@@ -52,9 +55,12 @@ public:
     QString file_path() const;
     const DumpArchive &archive() const { return archive_; }
 
-    // Records a decoded dump read from `dump_path`; the same dump again is the same flight.
+    // Records a dump read from `dump_path` and decoded at `rate_hz`; the same dump again is the
+    // same flight, and takes that rate with the figures decoded at it.
     RecordOutcome record_flight(const QString &dump_path, const QByteArray &dump,
-                                const Flight &flight);
+                                const Flight &flight, double rate_hz = 200);
+    // The rate a dump's flight was last shown at, none for a dump the logbook does not know.
+    std::optional<double> flight_rate_hz(const QByteArray &dump, QString *error = nullptr);
 
     // Every flight, in row order (the list sorts); none (with `error` set) on failure.
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);
@@ -69,6 +75,8 @@ private:
     FlightLogbook(QString data_dir, std::unique_ptr<LogbookConnection> connection, bool read_only);
 
     std::optional<QString> refuse_write() const;
+    // Gives a known row the rate and figures of `entry`.
+    RecordOutcome record_rate(std::int64_t id, const FlightEntry &entry);
     // Records every stored dump that decodes; the number recorded, or the error text.
     std::pair<int, std::optional<QString>> rebuild_from_dumps(double frequency_hz);
 

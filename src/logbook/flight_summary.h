@@ -12,8 +12,8 @@ namespace tavorin {
 // Lower-case hex SHA-256 of a dump: the flight's identity in the logbook.
 QString dump_sha256(const QByteArray &dump);
 
-// The logbook's view of a decoded dump: hash, layout, header values and record figures; path,
-// time and own fields are left for the caller.
-FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight);
+// The logbook's view of a dump decoded at `rate_hz`: hash, layout, header values, record figures
+// and the rate; path, time and own fields are left for the caller.
+FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight, double rate_hz);
 
 } // namespace tavorin

@@ -44,7 +44,7 @@ std::pair<int, std::optional<QString>> FlightLogbook::rebuild_from_dumps(double 
         const std::optional<Flight> flight = parser.flight();
         if (!header || records.isEmpty() || !flight)
             continue; // the window would not show it either
-        FlightEntry entry = summarise_flight(dump, *flight);
+        FlightEntry entry = summarise_flight(dump, *flight, frequency_hz);
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();
         const StoredRow stored = upsert_flight_row(*connection_, entry);

@@ -5,6 +5,7 @@
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
+#include "session/shown_flight.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
@@ -22,8 +23,7 @@ QString warning_line(const QString &text)
 
 void MainWindow::setup_logbook()
 {
-    const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
-    LogbookOpening opening = FlightLogbook::open(app_data_dir, frequency_hz);
+    LogbookOpening opening = FlightLogbook::open(app_data_dir, default_rate_hz());
     if (opening.notice)
         append_log(warning_line(*opening.notice));
     if (!opening.logbook) {
@@ -53,17 +53,31 @@ void MainWindow::setup_logbook()
     tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
 }
 
-void MainWindow::record_in_logbook(const QString &dump_path, const QByteArray &dump,
-                                   const Flight &flight)
+double MainWindow::flight_rate_hz(const QByteArray &dump)
 {
-    if (!logbook)
+    if (logbook) {
+        QString error;
+        if (const std::optional<double> stored_hz = logbook->flight_rate_hz(dump, &error))
+            return *stored_hz;
+        if (!error.isEmpty())
+            append_log(
+                warning_line(format_text("Uçuşun örnekleme hızı defterden okunamadı: {}", error)));
+    }
+    return default_rate_hz();
+}
+
+void MainWindow::record_shown_flight()
+{
+    if (!logbook || !shown_flight->has_flight())
         return;
-    const RecordOutcome outcome = logbook->record_flight(dump_path, dump, flight);
+    const RecordOutcome outcome =
+        logbook->record_flight(shown_flight->path(), shown_flight->bytes(), *shown_flight->flight(),
+                               shown_flight->rate_hz());
     if (!outcome.id) {
         append_log(warning_line(format_text("Uçuş deftere kaydedilemedi: {}", outcome.error)));
         return;
     }
-    if (outcome.added)
+    if (outcome.added || outcome.rate_changed)
         logbook_model->reload();
 }
 

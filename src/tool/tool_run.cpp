@@ -8,6 +8,7 @@
 #include "tool/dump_input.h"
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
+#include "tool/flight_rate.h"
 #include "tool/output_file.h"
 
 #include <QCoreApplication>
@@ -109,8 +110,9 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
         return finish(STANDARD_STREAM, lines);
     }
 
-    const double rate_hz = request.rate_hz.value_or(configured_rate_hz(settings));
-    const DecodedFlight flight = decode_flight(dump, rate_hz);
+    const ChosenRate rate = choose_rate(request.rate_hz, data_dir, settings, dump);
+    DecodedFlight flight = decode_flight(dump, rate.rate_hz);
+    flight.rate_source = rate.source;
     if (!flight.decoded()) {
         const QString reason = flight.last_diagnostic();
         return failed(QStringLiteral("Döküm çözülemedi") +

@@ -278,18 +278,16 @@ private slots:
         std::vector<std::string> keys;
         for (auto member = info.begin(); member != info.end(); ++member)
             keys.push_back(member.key());
-        const std::vector<std::string> expected_keys = {"file",         "size_bytes",
-                                                        "layout",       "sample_rate_hz",
-                                                        "synthesized",  "sample_count",
-                                                        "first_time_s", "last_time_s",
-                                                        "header",       "records",
-                                                        "phases",       "analysis",
-                                                        "valid",        "validation_messages"};
+        const std::vector<std::string> expected_keys = {
+            "file",        "size_bytes",   "layout",       "sample_rate_hz", "rate_source",
+            "synthesized", "sample_count", "first_time_s", "last_time_s",    "header",
+            "records",     "phases",       "analysis",     "valid",          "validation_messages"};
         QVERIFY(keys == expected_keys);
         QCOMPARE(info["file"].get<std::string>(), "-");
         QCOMPARE(info["size_bytes"].get<int>(), 256);
         QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
         QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
+        QCOMPARE(info["rate_source"].get<std::string>(), "config");
         QCOMPARE(info["synthesized"].get<bool>(), synthesized);
         QCOMPARE(info["sample_count"].get<int>(), sample_count);
 
