@@ -2,6 +2,7 @@
 # Photographs the console for the README, each shot on a private Xvfb screen:
 # the analysis page and a comparison (docs/flight-analysis.png, docs/flight-comparison.png),
 # examples/standard_flight.bin read at 2 Hz and compared with examples/simulation_openrocket.csv;
+# the analysis page of the same flight shown at 200 Hz, offering its rate (docs/flight-rate.png);
 # and the logbook page (docs/logbook.png) over a handful of made-up flights. Needs a default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,8 +49,10 @@ photograph() {
 mkdir -p docs
 photograph flight-analysis 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
     analysis examples/simulation_openrocket.csv 4
+photograph flight-rate 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
+    rate examples/simulation_openrocket.csv 4
 photograph flight-comparison 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
     compare examples/simulation_openrocket.csv 4
 # Wider, so that every column of the list shows whole.
 photograph logbook 1720x900 "$helpers/logbook_screenshot" 4
-echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png
+echo docs/flight-analysis.png docs/flight-rate.png docs/flight-comparison.png docs/logbook.png
