@@ -29,6 +29,10 @@ FlightRateRow::FlightRateRow(QWidget *parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral("Hz"), this));
     suggestion_button = new QPushButton(this);
     suggestion_button->setObjectName(QStringLiteral("suggestedRateButton"));
+    // Its room is kept while hidden, so the row does not change height with the suggestion.
+    QSizePolicy kept = suggestion_button->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    suggestion_button->setSizePolicy(kept);
     suggestion_button->hide();
     layout->addWidget(suggestion_button);
     connect(rate_edit, &QLineEdit::editingFinished, this, &FlightRateRow::apply_typed_rate);
