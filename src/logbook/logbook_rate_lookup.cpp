@@ -10,12 +10,6 @@
 #include <QFileInfo>
 
 namespace tavorin {
-namespace {
-
-// The first schema that keeps a rate per flight.
-constexpr int FIRST_VERSION_WITH_RATES = 3;
-
-} // namespace
 
 std::optional<double> stored_flight_rate_hz(const QString &data_dir, const QByteArray &dump)
 {
@@ -26,7 +20,7 @@ std::optional<double> stored_flight_rate_hz(const QString &data_dir, const QByte
     if (connection.open_error())
         return std::nullopt;
     const std::optional<int> version = logbook_schema_version(connection);
-    if (!version || *version < FIRST_VERSION_WITH_RATES)
+    if (!version || *version < LOGBOOK_RATES_VERSION)
         return std::nullopt;
     return find_flight_rate(connection, dump_sha256(dump), nullptr);
 }

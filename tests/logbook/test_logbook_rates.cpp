@@ -18,8 +18,8 @@ using namespace tavorin::test;
 
 namespace {
 
-// The schema that stores no rate, and the flight table's columns as it writes them.
-constexpr int SCHEMA_WITHOUT_RATES = 2;
+// The last schema that stores no rate.
+constexpr int SCHEMA_WITHOUT_RATES = LOGBOOK_RATES_VERSION - 1;
 
 // The example flight: 58 samples over a header duration of 29 s, made for 2 Hz.
 QByteArray two_hertz_dump()
