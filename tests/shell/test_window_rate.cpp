@@ -75,19 +75,30 @@ class TestWindowRate : public QObject {
     Q_OBJECT
 
 private slots:
+    void the_page_names_the_file_and_its_rate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("made for 2 Hz") << "standard_flight.bin"
+                                       << "2 Hz ile göster";
+        QTest::newRow("made for 10 Hz") << "ballistic_flight_10hz.bin"
+                                        << "10 Hz ile göster";
+    }
     void the_page_names_the_file_and_its_rate()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, suggestion);
         WindowFixture fixture;
         MainWindow &window = fixture.open();
         FlightRateRow &row = *window.analysis_page->rate_row;
         QVERIFY(!row.isVisibleTo(window.analysis_page)); // nothing shown yet
 
-        window.process_file(EXAMPLE);
+        window.process_file(QStringLiteral(TAVORIN_EXAMPLES_DIR "/") + name);
         QVERIFY(row.isVisibleTo(window.analysis_page));
-        QCOMPARE(row.file_label->text(), QStringLiteral("standard_flight.bin"));
+        QCOMPARE(row.file_label->text(), name);
         QCOMPARE(row.rate_edit->text(), QStringLiteral("200"));
         QVERIFY(row.suggestion_button->isVisibleTo(&row));
-        QCOMPARE(row.suggestion_button->text(), QStringLiteral("2 Hz ile göster"));
+        QCOMPARE(row.suggestion_button->text(), suggestion);
         // Above the events.
         window.analysis_page->resize(800, 600);
         window.analysis_page->show();
