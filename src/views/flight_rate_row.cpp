@@ -25,6 +25,8 @@ FlightRateRow::FlightRateRow(QWidget *parent) : QWidget(parent)
     rate_edit->setMaximumWidth(
         rate_edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 24);
     rate_edit->setAlignment(Qt::AlignRight);
+    rate_edit->setToolTip(
+        QStringLiteral("Bu uçuşun örnekleme hızı; yeni değer Enter ile uygulanır"));
     layout->addWidget(rate_edit);
     layout->addWidget(new QLabel(QStringLiteral("Hz"), this));
     suggestion_button = new QPushButton(this);
