@@ -145,7 +145,8 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, double frequency_hz)
         std::optional<QString> error = configure_for_writing(*probe.connection);
         if (!error)
             error = migrate_logbook(*probe.connection, probe.version);
-        if (!error && probe.version < LOGBOOK_RATES_VERSION)
+        // Also after a migration whose fill did not happen (the program stopped between them).
+        if (!error)
             error = fill_unknown_rates(*probe.connection, frequency_hz);
         if (!error) {
             opening.logbook.reset(new FlightLogbook(data_dir, std::move(probe.connection), false));

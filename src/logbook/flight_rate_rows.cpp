@@ -60,6 +60,14 @@ RateUpdate update_flight_rate_row(LogbookConnection &connection, std::int64_t id
 
 std::optional<QString> fill_unknown_rates(LogbookConnection &connection, double rate_hz)
 {
+    // Looked for first, so that an opening with nothing to fill takes no write lock.
+    QString error;
+    const std::optional<QVariant> unknown = connection.scalar(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM flights WHERE rate_hz IS NULL)"), &error);
+    if (!unknown)
+        return error;
+    if (!unknown->toBool())
+        return std::nullopt;
     return connection.execute(
         QStringLiteral("UPDATE flights SET rate_hz = ? WHERE rate_hz IS NULL"), {rate_hz});
 }

@@ -26,7 +26,7 @@ RateUpdate update_flight_rate_row(LogbookConnection &connection, std::int64_t id
                                   const FlightEntry &entry);
 
 // Rows recorded before rates were kept had their figures decoded at the rate then configured,
-// which is taken to be `rate_hz`, the rate configured now.
+// which is taken to be `rate_hz`, the rate configured now. Writes only when such rows exist.
 std::optional<QString> fill_unknown_rates(LogbookConnection &connection, double rate_hz);
 
 } // namespace tavorin

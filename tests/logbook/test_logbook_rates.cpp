@@ -134,6 +134,27 @@ private slots:
         QVERIFY(!again.rate_changed);
     }
 
+    void rates_left_unknown_by_a_stopped_migration_are_filled_on_opening()
+    {
+        QTemporaryDir data_dir;
+        const QString dump_path = data_dir.filePath("eeprom_dump_20250101_120000.bin");
+        const QByteArray dump = two_hertz_dump();
+        QVERIFY(write_file(dump_path, dump));
+        QVERIFY(!write_logbook_without_rates(data_dir.path(), dump_path, dump, 200));
+        {
+            // The step ran; the program stopped before the opening filled the rates in.
+            LogbookConnection connection(data_dir.filePath(FlightLogbook::FILE_NAME),
+                                         ConnectionMode::ReadWrite);
+            QVERIFY(!migrate_logbook(connection, SCHEMA_WITHOUT_RATES, LOGBOOK_RATES_VERSION));
+        }
+        QVERIFY(!stored_flight_rate_hz(data_dir.path(), dump));
+
+        auto logbook = FlightLogbook::open(data_dir.path(), 200).logbook;
+        QVERIFY(logbook);
+        QCOMPARE(logbook->flight_rate_hz(dump), std::optional<double>(200.0));
+        QCOMPARE(only_flight(*logbook).flight_time_s, 57 / 200.0);
+    }
+
     void a_flight_shown_at_another_rate_takes_it_with_its_figures_data()
     {
         QTest::addColumn<bool>("kept_dump_lost");
