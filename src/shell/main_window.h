@@ -132,6 +132,7 @@ private:
     void record_shown_flight();
     void export_logbook(const QString &path);
     void add_analysis_page();
+    void setup_shortcuts();
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();
