@@ -19,8 +19,17 @@ struct SimpleGraphWidgetTestAccess {
     {
         const std::optional<graph::GraphFrame> frame = widget.state_->frame(widget.size());
         const std::optional<graph::HoverLook> look =
-            frame ? widget.state_->hover_look_in(*frame) : std::nullopt;
+            frame ? widget.state_->hover_look_in(*frame, widget.font()) : std::nullopt;
         return look ? look->text : QString();
+    }
+
+    // The tooltip's box at the last hover position; empty when there is none.
+    static QRectF hover_box(const SimpleGraphWidget &widget)
+    {
+        const std::optional<graph::GraphFrame> frame = widget.state_->frame(widget.size());
+        const std::optional<graph::HoverLook> look =
+            frame ? widget.state_->hover_look_in(*frame, widget.font()) : std::nullopt;
+        return look ? look->box : QRectF();
     }
 
     // The comparison legend's difference line as last drawn.

@@ -138,7 +138,8 @@ std::optional<GraphFrame> GraphWidgetState::frame(QSize widget_size) const
                       velocity_magnitude_ms);
 }
 
-std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame) const
+std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame,
+                                                         const QFont &font) const
 {
     if (!hover_pos)
         return std::nullopt;
@@ -147,6 +148,8 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
     if (look && overlay)
         add_overlay_tooltip_line(*look, overlay_altitude_at(*overlay, times[look->sample]),
                                  QSize(frame.width, frame.height));
+    if (look)
+        fit_tooltip_to_text(*look, font, QSize(frame.width, frame.height));
     return look;
 }
 
