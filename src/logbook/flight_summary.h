@@ -13,7 +13,9 @@ namespace tavorin {
 QString dump_sha256(const QByteArray &dump);
 
 // The logbook's view of a dump decoded at `rate_hz`: hash, layout, header values, record figures
-// and the rate; path, time and own fields are left for the caller.
+// and the rate; path, time and own fields are left for the caller. A flight whose samples were
+// synthesised from a summary keeps only what the summary measured, its apogee; speed and time
+// stay zero.
 FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight, double rate_hz);
 
 } // namespace tavorin

@@ -2,8 +2,10 @@
 
 #include "build_version.h"
 #include "common/broken_settings.h"
+#include "common/settings_merge.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "device/avrdude_probe.h"
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
@@ -11,6 +13,7 @@
 #include "session/read_session.h"
 #include "session/shown_flight.h"
 #include "shell/app_constants.h"
+#include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
@@ -119,6 +122,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
     setup_logbook();
+    setup_settings_page();
     follow_shown_flight();
     setup_timers();
     refresh_ports_smart();
@@ -137,6 +141,7 @@ void MainWindow::load_config()
 {
     SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
     config = std::move(loaded.settings);
+    config_baseline = config;
     settings_notice = loaded.notice;
 }
 
@@ -146,7 +151,20 @@ void MainWindow::save_config()
     // stays, so that it is reselected when it comes back.
     if (com_combo->currentIndex() >= 0)
         config["com_port"] = com_combo->currentText().toStdString();
-    save_settings(config_file, config);
+    write_config();
+}
+
+bool MainWindow::write_config()
+{
+    // Keys edited in the file by hand since the window read it keep the file's values.
+    // A failed save leaves the map as it was, its changes still to be written.
+    MergedSettingsSave merged =
+        save_settings_merged(config_file, default_config, config_baseline, config);
+    if (!merged.saved)
+        return false;
+    config = merged.settings;
+    config_baseline = std::move(merged.settings);
+    return true;
 }
 
 void MainWindow::setup_ui()
@@ -343,8 +361,12 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
-        if (show_dump(*dump.bytes, path))
-            tab_widget->setCurrentIndex(1);
+        if (!show_dump(*dump.bytes, path))
+            return;
+        tab_widget->setCurrentIndex(1);
+        // Recorded once shown: the logbook never stands between the user and the flight.
+        if (may_record_in_logbook(path, *shown_flight->flight()))
+            record_shown_flight();
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
@@ -354,6 +376,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     save_config();
     stop_worker();
+    avrdude_probe->stop(); // no avrdude of the settings page outlives the window either
     event->accept();
 }
 

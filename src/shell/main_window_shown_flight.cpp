@@ -4,7 +4,9 @@
 
 #include "common/text_format.h"
 #include "flight/flight_analysis.h"
+#include "logbook/flight_logbook.h"
 #include "session/shown_flight.h"
+#include "shell/flight_documents.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
 #include "views/flight_data_table.h"
@@ -58,7 +60,11 @@ void MainWindow::change_shown_rate(double rate_hz)
             // The row shows the rate still in use.
             analysis_page->show_source(shown_flight->file_name(), shown_flight->rate_hz(),
                                        shown_flight->suggested_rate_hz());
+            return;
         }
+        // The flight's row follows; a flight kept out of the logbook stays out.
+        if (logbook && logbook->flight_rate_hz(shown_flight->bytes()))
+            record_shown_flight();
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
@@ -93,14 +99,14 @@ void MainWindow::show_shown_flight()
     graph_widget->set_flight_name(file_name);
     graph_widget->set_comparison_rate_hz(rate_hz);
     csv_export->set_flight(flight, file_name, rate_hz);
+    if (documents)
+        documents->set_flight(flight, shown_flight->path(), shown_flight->bytes(), rate_hz);
 
     const qsizetype count = flight.records.size();
     status_bar->showMessage(
         flight.records_synthesized
             ? format_text("Yüklendi: {} veri noktası (özetten üretildi, ölçülmedi)", count)
             : format_text("Yüklendi: {} veri noktası", count));
-    // Recorded once shown: the logbook never stands between the user and the flight.
-    record_shown_flight();
 }
 
 } // namespace tavorin

@@ -212,7 +212,9 @@ private slots:
         QCOMPARE(window.graph_widget->times().constLast(), 28.5);
         QCOMPARE(sample_rate_warnings(window), 0);
 
-        // A flight never seen before takes the default.
+        // A flight never seen before takes the default. (Should it look odd to the window, the
+        // user agrees to keep it in the logbook.)
+        fixture.dialogs.question_answers.enqueue(true);
         window.process_file(other);
         QCOMPARE(window.shown_flight->rate_hz(), 10.0);
         QCOMPARE(window.analysis_page->rate_row->rate_edit->text(), QStringLiteral("10"));
