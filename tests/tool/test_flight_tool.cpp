@@ -325,6 +325,8 @@ private slots:
         }
         const QString pdf = home.path("rapor.pdf");
         const QString xlsx = home.path("ucus.xlsx");
+        const QString logbook_file = QDir(home.data_dir()).filePath("logbook.sqlite");
+        const QByteArray logbook_before = read_whole(logbook_file);
         QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option).exit_code, 0);
         QCOMPARE(home.run(QStringList{"xlsx", example(dump), "-o", xlsx} + rate_option).exit_code,
                  0);
@@ -350,6 +352,7 @@ private slots:
 
         // The logbook was only read.
         QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
+        QVERIFY(read_whole(logbook_file) == logbook_before);
     }
 
     // A csv written row by row onto a file system that fills up half way: the error line, the
