@@ -62,10 +62,7 @@ void BM_ConsoleStartToShown(benchmark::State &state)
     state.counters["floor_ms"] = floor_total_ms / runs;
     state.counters["ratio"] = console_total_ms / floor_total_ms;
 }
-BENCHMARK(BM_ConsoleStartToShown)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20);
+BENCHMARK(BM_ConsoleStartToShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
+#include "shell/ports_listed_ahead.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
@@ -29,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -66,6 +69,25 @@ QString logo_path()
     return resource_path(LOGO_FILE_NAME);
 }
 
+// A family of the theme that the system lacks sends every font the style sheet asks for through
+// fontconfig's fallbacks. The sheet names instead the family that search ends at, found once per
+// run: the text looks as before. Where the family is installed the sheet is left as written.
+const QString &theme_style_sheet()
+{
+    static const QString sheet = [] {
+        QString text = MODERN_STYLESHEET;
+        const auto resolve = [&text](const QString &families, const QString &first) {
+            if (!QFontDatabase::hasFamily(first))
+                text.replace(families,
+                             QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
+        };
+        resolve(QStringLiteral("'Segoe UI', 'Roboto', sans-serif"), QStringLiteral("Segoe UI"));
+        resolve(QStringLiteral("'Consolas', monospace"), QStringLiteral("Consolas"));
+        return text;
+    }();
+    return sheet;
+}
+
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -84,8 +106,10 @@ SettingsMap make_default_config(const QString &data_dir)
 MainWindow::MainWindow() : MainWindow(MainWindowSeams{}) {}
 
 MainWindow::MainWindow(MainWindowSeams seams)
-    : serial_ports_(seams.serial_ports ? std::move(seams.serial_ports)
-                                       : std::make_unique<SystemSerialPorts>()),
+    // The first listing, which the refresh at the end of construction shows, runs meanwhile.
+    : serial_ports_(std::make_unique<PortsListedAhead>(
+          seams.serial_ports ? std::move(seams.serial_ports)
+                             : std::make_unique<SystemSerialPorts>())),
       dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
       port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
@@ -168,7 +192,7 @@ bool MainWindow::write_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setStyleSheet(MODERN_STYLESHEET);
+    setStyleSheet(theme_style_sheet());
     // Resolved and read once; a missing file leaves both icon and banner picture out.
     const QString logo_file = logo_path();
     const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
