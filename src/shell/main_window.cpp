@@ -76,8 +76,10 @@ const QString &theme_style_sheet()
 {
     static const QString sheet = [] {
         QString text = MODERN_STYLESHEET;
-        const auto resolve = [&text](const QString &families, const QString &first) {
-            if (!QFontDatabase::hasFamily(first))
+        // The installed families as listed; hasFamily would ask fontconfig for aliases again.
+        const QStringList installed = QFontDatabase::families();
+        const auto resolve = [&text, &installed](const QString &families, const QString &first) {
+            if (!installed.contains(first, Qt::CaseInsensitive))
                 text.replace(families,
                              QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
         };
