@@ -211,14 +211,16 @@ void MainWindow::setup_ui()
     left_column->setSpacing(25);
     left_column->addWidget(build_banner(logo));
 
+    // Each scroll area takes its content while that is still empty: a widget moving into the
+    // area (which has a style sheet of its own) has its style worked out again, with all it holds.
     tab_widget = new QTabWidget(central);
+    PageScroll *pages = scrolling_when_short(tab_widget);
     flight_table = new FlightDataTable(tab_widget);
     graph_widget = new SimpleGraphWidget(tab_widget);
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();
     tab_widget->setCurrentIndex(0);
-    PageScroll *pages = scrolling_when_short(tab_widget);
     left_column->addWidget(pages, 1);
 
     auto *right_column = new QVBoxLayout();
@@ -227,11 +229,11 @@ void MainWindow::setup_ui()
     auto *container_layout = new QVBoxLayout(container);
     container_layout->setContentsMargins(0, 0, 0, 0);
     container_layout->setSpacing(25);
+    // The cards are 380 wide; on a screen too short for them they scroll upwards.
+    PageScroll *cards = scrolling_when_short(container);
     container_layout->addWidget(build_connection_card());
     container_layout->addWidget(build_actions_card());
     container_layout->addWidget(build_log_card(), 1);
-    // The cards are 380 wide; on a screen too short for them they scroll upwards.
-    PageScroll *cards = scrolling_when_short(container);
     cards->setFixedWidth(380);
     cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     right_column->addWidget(cards);
