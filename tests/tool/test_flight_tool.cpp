@@ -317,7 +317,7 @@ private slots:
             const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
             const tavorin::RecordOutcome recorded = opening.logbook->record_flight(
                 example(dump), read_whole(example(dump)),
-                {*window.header, window.records, window.records_synthesized});
+                {*window.header, window.records, window.records_synthesized}, rate_hz);
             QVERIFY(recorded.id);
             QCOMPARE(opening.logbook->set_own_fields(*recorded.id,
                                                      {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı"}),
@@ -469,6 +469,7 @@ private slots:
                                                         "size_bytes",
                                                         "layout",
                                                         "sample_rate_hz",
+                                                        "rate_source",
                                                         "synthesized",
                                                         "plausible",
                                                         "plausibility_reasons",
@@ -486,6 +487,7 @@ private slots:
         QCOMPARE(info["size_bytes"].get<int>(), 256);
         QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
         QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
+        QCOMPARE(info["rate_source"].get<std::string>(), "config");
         QCOMPARE(info["synthesized"].get<bool>(), synthesized);
         QCOMPARE(info["plausible"].get<bool>(), true);
         QVERIFY(info["plausibility_reasons"].empty());
