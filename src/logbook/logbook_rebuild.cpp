@@ -77,7 +77,7 @@ FlightLogbook::Rebuilt FlightLogbook::rebuild_from_dumps(const LogbookOptions &o
             ++rebuilt.doubtful;
             continue;
         }
-        FlightEntry entry = summarise_flight(dump, *flight);
+        FlightEntry entry = summarise_flight(dump, *flight, options.frequency_hz);
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();
         const StoredRow stored = upsert_flight_row(*connection_, entry);

@@ -9,12 +9,13 @@
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
-#include "session/console_tap.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
+#include "session/shown_flight.h"
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
+#include "shell/ports_listed_ahead.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
@@ -29,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -67,6 +70,27 @@ QString logo_path()
     return resource_path(LOGO_FILE_NAME);
 }
 
+// A family of the theme that the system lacks sends every font the style sheet asks for through
+// fontconfig's fallbacks. The sheet names instead the family that search ends at, found once per
+// run: the text looks as before. Where the family is installed the sheet is left as written.
+const QString &theme_style_sheet()
+{
+    static const QString sheet = [] {
+        QString text = MODERN_STYLESHEET;
+        // The installed families as listed; hasFamily would ask fontconfig for aliases again.
+        const QStringList installed = QFontDatabase::families();
+        const auto resolve = [&text, &installed](const QString &families, const QString &first) {
+            if (!installed.contains(first, Qt::CaseInsensitive))
+                text.replace(families,
+                             QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
+        };
+        resolve(QStringLiteral("'Segoe UI', 'Roboto', sans-serif"), QStringLiteral("Segoe UI"));
+        resolve(QStringLiteral("'Consolas', monospace"), QStringLiteral("Consolas"));
+        return text;
+    }();
+    return sheet;
+}
+
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -85,8 +109,10 @@ SettingsMap make_default_config(const QString &data_dir)
 MainWindow::MainWindow() : MainWindow(MainWindowSeams{}) {}
 
 MainWindow::MainWindow(MainWindowSeams seams)
-    : serial_ports_(seams.serial_ports ? std::move(seams.serial_ports)
-                                       : std::make_unique<SystemSerialPorts>()),
+    // The first listing, which the refresh at the end of construction shows, runs meanwhile.
+    : serial_ports_(std::make_unique<PortsListedAhead>(
+          seams.serial_ports ? std::move(seams.serial_ports)
+                             : std::make_unique<SystemSerialPorts>())),
       dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
       port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
@@ -114,6 +140,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::succeeded, this, &MainWindow::on_dump_success);
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
+    shown_flight = new ShownFlight(this);
     setup_ui();
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
@@ -123,6 +150,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
         append_log(settings_notice);
     setup_logbook();
     setup_settings_page();
+    follow_shown_flight();
     setup_timers();
     refresh_ports_smart();
 }
@@ -169,7 +197,7 @@ bool MainWindow::write_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setStyleSheet(MODERN_STYLESHEET);
+    setStyleSheet(theme_style_sheet());
     // Resolved and read once; a missing file leaves both icon and banner picture out.
     const QString logo_file = logo_path();
     const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
@@ -185,14 +213,16 @@ void MainWindow::setup_ui()
     left_column->setSpacing(25);
     left_column->addWidget(build_banner(logo));
 
+    // Each scroll area takes its content while that is still empty: a widget moving into the
+    // area (which has a style sheet of its own) has its style worked out again, with all it holds.
     tab_widget = new QTabWidget(central);
+    PageScroll *pages = scrolling_when_short(tab_widget);
     flight_table = new FlightDataTable(tab_widget);
     graph_widget = new SimpleGraphWidget(tab_widget);
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();
     tab_widget->setCurrentIndex(0);
-    PageScroll *pages = scrolling_when_short(tab_widget);
     left_column->addWidget(pages, 1);
 
     auto *right_column = new QVBoxLayout();
@@ -201,11 +231,11 @@ void MainWindow::setup_ui()
     auto *container_layout = new QVBoxLayout(container);
     container_layout->setContentsMargins(0, 0, 0, 0);
     container_layout->setSpacing(25);
+    // The cards are 380 wide; on a screen too short for them they scroll upwards.
+    PageScroll *cards = scrolling_when_short(container);
     container_layout->addWidget(build_connection_card());
     container_layout->addWidget(build_actions_card());
     container_layout->addWidget(build_log_card(), 1);
-    // The cards are 380 wide; on a screen too short for them they scroll upwards.
-    PageScroll *cards = scrolling_when_short(container);
     cards->setFixedWidth(380);
     cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     right_column->addWidget(cards);
@@ -363,52 +393,15 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
+        if (!show_dump(*dump.bytes, path))
+            return;
+        tab_widget->setCurrentIndex(1);
         // Recorded once shown: the logbook never stands between the user and the flight.
-        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path)) {
-            if (may_record_in_logbook(path, *shown))
-                record_in_logbook(path, *dump.bytes, *shown);
-        }
+        if (may_record_in_logbook(path, *shown_flight->flight()))
+            record_shown_flight();
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
-}
-
-std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
-{
-    const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
-    // The decoder says why a dump does not decode on the console only; its last line there
-    // is the reason, and the log shows it.
-    QStringList decoder_lines;
-    DecodeResult decoded;
-    {
-        const ConsoleTap tap;
-        decoded = eeprom_parser.parse_eeprom_data(dump, frequency_hz);
-        decoder_lines = tap.lines();
-    }
-    const auto &[header, records] = decoded;
-    if (!header || records.isEmpty()) {
-        append_log(QStringLiteral(">>> UYARI: Veri çözülemedi."));
-        if (!decoder_lines.isEmpty())
-            append_log(decoder_lines.last());
-        return std::nullopt;
-    }
-
-    const Flight flight{*header, records, eeprom_parser.records_synthesized};
-    flight_table->load_flight_data(flight,
-                                   QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-
-    const GraphSamples samples = graph_samples(records);
-    graph_widget->set_data(samples.times_s, samples.altitudes_m, samples.velocities_ms,
-                           samples.phases);
-    show_flight_analysis(flight, source_path, frequency_hz);
-    documents->set_flight(flight, source_path, dump, frequency_hz);
-
-    status_bar->showMessage(
-        flight.records_synthesized
-            ? format_text("Yüklendi: {} veri noktası (özetten üretildi, ölçülmedi)", records.size())
-            : format_text("Yüklendi: {} veri noktası", records.size()));
-    tab_widget->setCurrentIndex(1);
-    return flight;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
