@@ -83,7 +83,8 @@ QString help_text()
         "  csv DÖKÜM -o DOSYA              Uçuşun CSV tablosu\n"
         "  png DÖKÜM -o DOSYA [--size GxY] Uçuş grafiği PNG olarak (varsayılan 1600x900)\n"
         "  hex DÖKÜM                       Baytların onaltılık görünümü\n"
-        "  read --port PORT -o DÖKÜM       Cihazın EEPROM'unu avrdude ile okur\n"
+        "  read --port PORT -o DÖKÜM [--programmer jtag2updi|serialupdi]\n"
+        "                                  Cihazın EEPROM'unu avrdude ile okur\n"
         "\n"
         "Seçenekler:\n"
         "  -o, --output DOSYA  Çıktı dosyası; \"-\" standart çıktı. Dosya yalnızca iş\n"
@@ -93,6 +94,8 @@ QString help_text()
         "  --json              info çıktısı tek bir JSON nesnesi olarak\n"
         "  --size GxY          png resminin genişliği ve yüksekliği (piksel)\n"
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
+        "  --programmer AD     read için programlayıcı: jtag2updi ya da serialupdi;\n"
+        "                      verilmezse config.json dosyasındaki programmer değeri\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -121,9 +124,11 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption json_option(QStringLiteral("json"));
     const QCommandLineOption size_option(QStringLiteral("size"), QString(), QStringLiteral("GxY"));
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
+    const QCommandLineOption programmer_option(QStringLiteral("programmer"), QString(),
+                                               QStringLiteral("AD"));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, verbose_option});
+                       size_option, port_option, programmer_option, verbose_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -165,7 +170,7 @@ CommandLine parse_command_line(const QStringList &arguments)
     for (const std::optional<UsageError> &error :
          {only_with(json_option, *subcommand == Subcommand::Info, "info"),
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
-          only_with(port_option, is_read, "read"),
+          only_with(port_option, is_read, "read"), only_with(programmer_option, is_read, "read"),
           only_with(rate_option, !is_read, "info, report, csv, png ve hex"),
           only_with(output_option, takes_output, "report, csv, png ve read")}) {
         if (error)
@@ -182,6 +187,14 @@ CommandLine parse_command_line(const QStringList &arguments)
         if (request.port.isEmpty())
             return UsageError{QStringLiteral("Port verilmedi (--port PORT)")};
         request.dump_path = request.output_path;
+        if (parser.isSet(programmer_option)) {
+            request.programmer = parser.value(programmer_option).trimmed();
+            if (request.programmer != QLatin1String("jtag2updi") &&
+                request.programmer != QLatin1String("serialupdi"))
+                return UsageError{QStringLiteral("Bilinmeyen programlayıcı: ") +
+                                  parser.value(programmer_option) +
+                                  QStringLiteral(" (jtag2updi ya da serialupdi)")};
+        }
     }
     if (parser.isSet(rate_option)) {
         request.rate_hz = parse_rate(parser.value(rate_option));

@@ -385,6 +385,99 @@ private slots:
                                       "eeprom:r:" + dump + ":r"};
         QCOMPARE(*command, expected);
     }
+
+    // Only the programmer's items change with the setting; the rest keeps its place.
+    void dump_command_programmer_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("expected_programmer");
+
+        QTest::newRow("absent: jtag2updi") << "{}" << QStringList{"-c", "jtag2updi"};
+        QTest::newRow("jtag2updi chosen")
+            << R"({"programmer": "jtag2updi"})" << QStringList{"-c", "jtag2updi"};
+        QTest::newRow("empty text: jtag2updi")
+            << R"({"programmer": ""})" << QStringList{"-c", "jtag2updi"};
+        QTest::newRow("baud ignored for jtag2updi")
+            << R"({"programmer": "jtag2updi", "serialupdi_baud": 57600})"
+            << QStringList{"-c", "jtag2updi"};
+        QTest::newRow("serialupdi, no baud")
+            << R"({"programmer": "serialupdi"})" << QStringList{"-c", "serialupdi"};
+        QTest::newRow("serialupdi, baud null")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": null})"
+            << QStringList{"-c", "serialupdi"};
+        QTest::newRow("serialupdi, baud empty text")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": " "})"
+            << QStringList{"-c", "serialupdi"};
+        QTest::newRow("serialupdi, baud number")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": 57600})"
+            << QStringList{"-c", "serialupdi", "-b", "57600"};
+        QTest::newRow("serialupdi, baud whole float")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": 230400.0})"
+            << QStringList{"-c", "serialupdi", "-b", "230400"};
+        QTest::newRow("serialupdi, baud text")
+            << R"({"programmer": " serialupdi ", "serialupdi_baud": "115200"})"
+            << QStringList{"-c", "serialupdi", "-b", "115200"};
+    }
+    void dump_command_programmer()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, expected_programmer);
+        Machine machine;
+        machine.create({"res/tools/avrdude", "res/tools/avrdude.conf"});
+        SettingsMap config = machine.settings(settings);
+        tavorin::test::ConsoleCapture console;
+        const auto manager = machine.manager(config);
+        const QString dump = machine.path("dump.bin");
+
+        const auto [command, error] = manager->get_dump_command("/dev/ttyUSB0 - CH340", dump);
+        QCOMPARE(shown(error), NOT_FOUND);
+        QVERIFY(command);
+        QStringList expected = {machine.path("res/tools/avrdude"), "-C",
+                                machine.path("res/tools/avrdude.conf"), "-p", "t1616"};
+        expected << expected_programmer << "-P"
+                 << "/dev/ttyUSB0"
+                 << "-U"
+                 << "eeprom:r:" + dump + ":r";
+        QCOMPARE(*command, expected);
+    }
+
+    void dump_command_programmer_errors_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("expected_error");
+
+        const QString bad_baud =
+            QStringLiteral("Geçersiz serialupdi_baud ayarı: pozitif bir tam sayı olmalı");
+        QTest::newRow("unknown programmer")
+            << R"({"programmer": "usbasp"})"
+            << "Bilinmeyen programlayıcı ayarı: 'usbasp' (jtag2updi veya serialupdi olmalı)";
+        QTest::newRow("baud zero")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": 0})" << bad_baud;
+        QTest::newRow("baud negative")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": -9600})" << bad_baud;
+        QTest::newRow("baud fraction")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": 9600.5})" << bad_baud;
+        QTest::newRow("baud words")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": "hızlı"})" << bad_baud;
+        QTest::newRow("baud huge")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": 1e12})" << bad_baud;
+        QTest::newRow("baud list")
+            << R"({"programmer": "serialupdi", "serialupdi_baud": [9600]})" << bad_baud;
+    }
+    void dump_command_programmer_errors()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, expected_error);
+        Machine machine;
+        machine.create({"res/tools/avrdude", "res/tools/avrdude.conf"});
+        SettingsMap config = machine.settings(settings);
+        tavorin::test::ConsoleCapture console;
+        const auto manager = machine.manager(config);
+
+        const auto [command, error] = manager->get_dump_command("COM3", machine.path("dump.bin"));
+        QVERIFY(!command);
+        QCOMPARE(shown(error), expected_error);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHardwareManager)
