@@ -30,6 +30,14 @@ class SimpleGraphWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // A flight laid over this one, as drawn: its times on this flight's clock.
+    struct ShownComparison {
+        QString name;
+        QList<double> times_s;
+        QList<double> altitudes_m;
+        QList<double> velocities_ms;
+    };
+
     explicit SimpleGraphWidget(QWidget *parent = nullptr);
     ~SimpleGraphWidget() override;
 
@@ -64,6 +72,7 @@ public:
                         std::optional<double> lift_off_s);
     void clear_comparison();
     bool has_comparison() const;
+    QList<ShownComparison> comparisons() const;
     // The sample rate a compared dump is decoded at.
     void set_comparison_rate_hz(double frequency_hz);
     // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;
@@ -88,6 +97,8 @@ signals:
     void events_shown_changed(bool shown);
     // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
     void csv_export_requested();
+    // "Excel çalışma kitabı olarak dışa aktar…" was chosen.
+    void xlsx_export_requested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

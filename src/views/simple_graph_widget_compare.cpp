@@ -27,4 +27,12 @@ void SimpleGraphWidget::compare_with_file()
                    second.lift_off_time_s);
 }
 
+QList<SimpleGraphWidget::ShownComparison> SimpleGraphWidget::comparisons() const
+{
+    if (!state_->overlay)
+        return {};
+    const graph::OverlaySeries &overlay = *state_->overlay;
+    return {{overlay.name, overlay.times, overlay.altitudes, overlay.velocities}};
+}
+
 } // namespace tavorin
