@@ -79,20 +79,27 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("avrdude_line");
+        QTest::addColumn<QString>("cause_start");
         QTest::newRow("no target: the echo only")
             << "silent"
-            << "avrdude error: UPDI link initialization failed";
+            << "avrdude error: UPDI link initialization failed"
+            << ">>> Olası neden: UPDI bağlantısı kurulamadı: ";
+        QTest::newRow("no echo") << "mute"
+                                 << "avrdude error: UPDI link initialization failed"
+                                 << ">>> Olası neden: UPDI bağlantısı kurulamadı: ";
         QTest::newRow("wrong chip")
             << "wrong-signature"
-            << "avrdude error: expected signature for ATtiny1616 is 1E 94 21";
-        QTest::newRow("broken frame")
-            << "broken-frame"
-            << "avrdude error: unable to read all of eeprom memory, rc=-2";
+            << "avrdude error: expected signature for ATtiny1616 is 1E 94 21"
+            << ">>> Olası neden: Yanlış yonga ya da imza: ";
+        QTest::newRow("broken frame") << "broken-frame"
+                                      << "avrdude error: unable to read all of eeprom memory, rc=-2"
+                                      << ">>> Olası neden: Okuma yarıda kesildi: ";
     }
     void a_fault_shows_avrdude_and_the_error_box()
     {
         QFETCH(QString, mode);
         QFETCH(QString, avrdude_line);
+        QFETCH(QString, cause_start);
         EmulatorSession target(TAVORIN_UPDI_EMULATOR, mode,
                                tavorin::test::realistic_flight_eeprom());
         QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
@@ -104,7 +111,10 @@ private slots:
 
         const QStringList lines = log_lines(window);
         QVERIFY2(lines.contains(avrdude_line), qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains(QStringLiteral(">>> HATA: Çıkış kodu: 1")));
+        QCOMPARE(lines.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
+        QVERIFY2(lines.at(lines.size() - 2).startsWith(cause_start),
+                 qPrintable(lines.at(lines.size() - 2)));
+        QCOMPARE(lines.at(lines.size() - 3), QString());
         QCOMPARE(fixture.dialogs.messages.size(), 1);
         const auto &box = fixture.dialogs.messages.first();
         QCOMPARE(box.kind, UserDialogs::MessageKind::Critical);
