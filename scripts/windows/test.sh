@@ -2,7 +2,8 @@
 # The Windows part of the test command. When the Windows Qt of build-qt.sh is in the cache:
 # builds the Windows console and its tests, runs the suite under Wine (offscreen) in a fresh Wine
 # prefix, then reads the emulated altimeter end to end: the Windows avrdude.exe through a COM
-# name that Wine maps to the emulator's pty, then the Windows console doing a whole read. Prints
+# name that Wine maps to the emulator's pty (jtag2updi, then serialupdi against the emulated
+# UPDI target), then the Windows console doing a whole read. Prints
 # one line saying what ran; without the cached Qt, one line saying it was skipped and how to
 # build the cache. Details go to build/windows/wine-tests.log.
 set -euo pipefail
@@ -24,9 +25,11 @@ fail() {
 }
 
 emulator_pid=
+updi_emulator_pid=
 work=$(mktemp -d)
 cleanup() {
     [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null
+    [[ -n "$updi_emulator_pid" ]] && kill "$updi_emulator_pid" 2>/dev/null
     stop_wine_prefix
     rm -rf "$work"
 }
@@ -37,8 +40,10 @@ avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1) || fail "avrdud
 bash scripts/windows/build.sh || fail "Windows build"
 # The emulated programmer is a Linux program, from the Linux build.
 emulator=build/default/tests/support/jtag2updi_emulator
-if [[ ! -x "$emulator" ]]; then
-    cmake --preset default -G Ninja >/dev/null && cmake --build --preset default --target jtag2updi_emulator ||
+updi_emulator=build/default/tests/support/updi_emulator
+if [[ ! -x "$emulator" || ! -x "$updi_emulator" ]]; then
+    cmake --preset default -G Ninja >/dev/null &&
+        cmake --build --preset default --target jtag2updi_emulator updi_emulator ||
         fail "Linux emulator build"
 fi
 
@@ -68,6 +73,20 @@ wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\TavorinEmulator' /
     -c jtag2updi -P "$port" -U eeprom:r:avrdude-dump.bin:r) || fail "avrdude.exe read"
 cmp "$work/avrdude-dump.bin" "$image" || fail "avrdude.exe read other bytes than the EEPROM's"
 
+# The same read through serialupdi: a USB-serial adapter's echo and the UPDI target behind it,
+# on the next free COM name.
+updi_com_number=$((com_number + 1))
+while [[ -e "$WINEPREFIX/dosdevices/com$updi_com_number" ]]; do updi_com_number=$((updi_com_number + 1)); done
+"$updi_emulator" --link "$WINEPREFIX/dosdevices/com$updi_com_number" "$image" >"$work/updi-emulator.out" &
+updi_emulator_pid=$!
+for _ in $(seq 100); do [[ -L "$WINEPREFIX/dosdevices/com$updi_com_number" ]] && break; sleep 0.1; done
+[[ -L "$WINEPREFIX/dosdevices/com$updi_com_number" ]] || fail "UPDI emulator did not come up"
+(cd "$work" && timeout 60 wine "$avrdude_dir/avrdude.exe" -C "Z:$avrdude_dir/avrdude.conf" -p t1616 \
+    -c serialupdi -P "COM$updi_com_number" -U eeprom:r:serialupdi-dump.bin:r) ||
+    fail "avrdude.exe serialupdi read"
+cmp "$work/serialupdi-dump.bin" "$image" ||
+    fail "avrdude.exe read other bytes through serialupdi than the EEPROM's"
+
 # The console finds avrdude.exe where a user unpacks it: tools\ beside the program.
 e2e_dir=build/windows/tests/e2e
 mkdir -p "$e2e_dir/tools"
@@ -76,4 +95,4 @@ TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscree
     WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
     timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
 
-echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port, the console loaded it" >&3
+echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port (jtag2updi) and COM$updi_com_number (serialupdi), the console loaded it" >&3
