@@ -3,8 +3,9 @@
 # builds the Windows console and its tests, runs the suite under Wine (offscreen) in a fresh Wine
 # prefix, then reads the emulated altimeter end to end: the Windows avrdude.exe through a COM
 # name that Wine maps to the emulator's pty (jtag2updi, then serialupdi against the emulated
-# UPDI target), then the Windows console doing a whole read. Prints
-# one line saying what ran; without the cached Qt, one line saying it was skipped and how to
+# UPDI target), then the Windows console doing a whole read; then the portable zip
+# (test-portable.sh) and the installer (test-installer.sh), each in a prefix of its own. Prints
+# what ran; without the cached Qt, one line saying it was skipped and how to
 # build the cache. Details go to build/windows/wine-tests.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -38,14 +39,16 @@ trap 'exit 1' INT TERM
 
 avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1) || fail "avrdude.exe build"
 bash scripts/windows/build.sh || fail "Windows build"
-# The emulated programmer is a Linux program, from the Linux build.
-emulator=build/default/tests/support/jtag2updi_emulator
-updi_emulator=build/default/tests/support/updi_emulator
-if [[ ! -x "$emulator" || ! -x "$updi_emulator" ]]; then
-    cmake --preset default -G Ninja >/dev/null &&
-        cmake --build --preset default --target jtag2updi_emulator updi_emulator ||
-        fail "Linux emulator build"
-fi
+# The emulated programmer, the Linux tool (whose pictures the Windows ones must match) and the
+# picture comparison are Linux programs, from a Linux build folder of this suite's own: a
+# user's build/default may use another generator and is never reconfigured here.
+host_build=build/windows-host
+cmake -S . -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVORIN_BUILD_BENCH=OFF \
+    >/dev/null || fail "Linux helper configure"
+cmake --build "$host_build" --parallel "${TAVORIN_JOBS:-6}" \
+    --target jtag2updi_emulator updi_emulator tavorin-flight-tool picture_difference || fail "Linux helper build"
+emulator=$host_build/tests/support/jtag2updi_emulator
+updi_emulator=$host_build/tests/support/updi_emulator
 
 start_wine_prefix "$qt_prefix" || fail "Wine prefix"
 jobs=${TAVORIN_JOBS:-$(nproc)}
@@ -86,6 +89,8 @@ for _ in $(seq 100); do [[ -L "$WINEPREFIX/dosdevices/com$updi_com_number" ]] &&
     fail "avrdude.exe serialupdi read"
 cmp "$work/serialupdi-dump.bin" "$image" ||
     fail "avrdude.exe read other bytes through serialupdi than the EEPROM's"
+kill "$updi_emulator_pid" 2>/dev/null
+updi_emulator_pid=
 
 # The console finds avrdude.exe where a user unpacks it: tools\ beside the program.
 e2e_dir=build/windows/tests/e2e
@@ -95,4 +100,15 @@ TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscree
     WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
     timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
 
+kill "$emulator_pid" 2>/dev/null
+emulator_pid=
+
+# What a Windows user downloads: the zip and the installer, each in a fresh prefix of its own.
+zip=$(bash scripts/windows/package.sh | tail -n 1) || fail "zip"
+portable=$(bash scripts/windows/test-portable.sh "$zip" "$host_build" | tail -n 1) || fail "$portable"
+setup=$(bash scripts/windows/installer.sh | tail -n 1) || fail "installer build"
+installer=$(bash scripts/windows/test-installer.sh "$setup" | tail -n 1) || fail "$installer"
+
 echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port (jtag2updi) and COM$updi_com_number (serialupdi), the console loaded it" >&3
+echo "Windows: $portable" >&3
+echo "Windows: $installer" >&3

@@ -16,17 +16,29 @@
 // has the fewest decimals (1 to 9) that write every sample's time exactly, 9 where none does.
 
 #include "flight/flight.h"
+#include "flight/measured_flight.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace tavorin {
 
 // The CSV text of a flight.
 QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file,
                             double sample_rate_hz);
+
+// Receives a text in order, a piece at a time; false stops the writing.
+using CsvPieceSink = std::function<bool(std::string_view piece)>;
+
+// The text flight_csv_bytes gives for the flight decoded from the dump of `flight`, handed to
+// `sink` in pieces of about a mebibyte, read from the dump's slots without storing the records;
+// false when the sink stopped it.
+bool write_measured_flight_csv(const MeasuredFlight &flight, const QString &source_file,
+                               const CsvPieceSink &sink);
 
 // Writes it to `path` in one replacing step; the error text (Turkish) when that fails.
 std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,

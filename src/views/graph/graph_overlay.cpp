@@ -43,7 +43,7 @@ QList<QPolygonF> unbroken_runs(const QList<QPointF> &points)
 
 GraphSeries OverlaySeries::series() const
 {
-    return {times, altitudes, velocities, NO_PHASES, times_sorted};
+    return {times, altitudes, velocities, NO_PHASES, times_sorted, &summary};
 }
 
 std::optional<double> shown_lift_off_time(const GraphSeries &shown)
@@ -77,16 +77,49 @@ OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
     OverlaySeries overlay;
     overlay.name = name;
     const qsizetype count = std::min(times.size(), altitudes.size());
+    // Lists of the right length are shared, not copied.
+    overlay.times = times.size() == count ? times : times.first(count);
+    overlay.altitudes = altitudes.size() == count ? altitudes : altitudes.first(count);
+    if (!velocities.isEmpty()) {
+        const qsizetype kept = std::min(count, velocities.size());
+        overlay.velocities = velocities.size() == kept ? velocities : velocities.first(kept);
+    }
+    overlay.summary =
+        summarise_series(overlay.times, overlay.altitudes, overlay.velocities, NO_PHASES);
+    overlay.times_sorted = overlay.summary.times_sorted;
+    overlay.apogee_m = overlay.summary.highest_altitude_m;
     const double shift_s =
         overlay_lift_off_s && shown_lift_off_s ? *shown_lift_off_s - *overlay_lift_off_s : 0.0;
-    overlay.times.reserve(count);
+    return shift_s == 0.0 ? overlay : shifted_overlay(overlay, shift_s);
+}
+
+OverlaySeries shifted_overlay(const OverlaySeries &source, double shift_s)
+{
+    OverlaySeries overlay = source;
+    if (shift_s == 0.0)
+        return overlay;
+    const qsizetype count = source.times.size();
+    QList<double> times(count);
+    double *shifted = times.data();
+    const double *given = source.times.constData();
     for (qsizetype i = 0; i < count; ++i)
-        overlay.times.append(times[i] + shift_s);
-    overlay.altitudes = altitudes.first(count);
-    if (!velocities.isEmpty())
-        overlay.velocities = velocities.first(std::min(count, velocities.size()));
-    overlay.times_sorted = times_are_sorted(overlay.times);
-    overlay.apogee_m = highest_altitude(overlay.altitudes);
+        shifted[i] = given[i] + shift_s;
+    overlay.times = times;
+    SeriesSummary &summary = overlay.summary;
+    const bool had_blocks = summary.times_sorted;
+    summary.time_range.reset();
+    summary.times_sorted = times_are_sorted(times);
+    if (summary.times_sorted) {
+        if (count > 0)
+            summary.time_range = TimeWindow{times.first(), times.last()};
+        if (!had_blocks) { // rounding made ties of what was out of order
+            summary.altitude_blocks = BlockExtremes(overlay.altitudes);
+            summary.velocity_blocks = BlockExtremes(overlay.velocities);
+        }
+    } else {
+        summary.time_range = full_time_range(times);
+    }
+    overlay.times_sorted = summary.times_sorted;
     return overlay;
 }
 
@@ -121,24 +154,19 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
         look.box.moveBottom(size.height() - TOOLTIP_INSET);
 }
 
-void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay)
+OverlayLines overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay)
 {
+    OverlayLines lines;
     const GraphSeries series = overlay.series();
     const LineSamples samples = line_samples(frame, series, true);
     if (samples.visible < 2)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    QPen pen(QColor(OVERLAY_RGB), OVERLAY_PEN_WIDTH, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-    painter.setPen(pen);
+        return lines;
 
     QList<QPointF> points;
     points.reserve(samples.altitude.size());
     for (const qsizetype i : samples.altitude)
         points.append({frame.time_to_x(series.times[i]), frame.alt_to_y(series.altitudes[i])});
-    for (const QPolygonF &run : unbroken_runs(points))
-        painter.drawPolyline(run);
+    lines.altitude_runs = unbroken_runs(points);
 
     if (!overlay.velocities.isEmpty()) {
         QList<qsizetype> kept;
@@ -153,16 +181,37 @@ void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeri
                 {frame.time_to_x(series.times[i]), frame.vel_to_y(overlay.velocities[i])});
         const QList<double> arcs =
             samples.reduced ? velocity_arc_lengths(frame, series, kept) : QList<double>();
-        QList<QLineF> straight;
         for (const QPolygonF &dash : dash_polylines(velocity_points, OVERLAY_PEN_WIDTH, arcs)) {
             if (dash.size() == 2)
-                straight.append(QLineF(dash[0], dash[1]));
+                lines.straight_dashes.append(QLineF(dash[0], dash[1]));
             else
-                painter.drawPolyline(dash);
+                lines.bent_dashes.append(dash);
         }
-        painter.drawLines(straight);
     }
+    return lines;
+}
+
+void paint_overlay_lines(QPainter &painter, const OverlayLines &lines)
+{
+    if (lines.altitude_runs.isEmpty() && lines.straight_dashes.isEmpty() &&
+        lines.bent_dashes.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    QPen pen(QColor(OVERLAY_RGB), OVERLAY_PEN_WIDTH, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    for (const QPolygonF &run : lines.altitude_runs)
+        painter.drawPolyline(run);
+    for (const QPolygonF &dash : lines.bent_dashes)
+        painter.drawPolyline(dash);
+    painter.drawLines(lines.straight_dashes);
     painter.restore();
+}
+
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay)
+{
+    paint_overlay_lines(painter, overlay_lines(frame, overlay));
 }
 
 } // namespace tavorin::graph

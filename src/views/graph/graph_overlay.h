@@ -3,8 +3,11 @@
 #include "views/graph/graph_hover.h"
 #include "views/graph/graph_mapping.h"
 #include "views/graph/graph_series.h"
+#include "views/graph/series_summary.h"
 
+#include <QLineF>
 #include <QList>
+#include <QPolygonF>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -22,6 +25,7 @@ struct OverlaySeries {
     QList<double> velocities; // empty when the source has none; NaN breaks the line
     bool times_sorted = false;
     std::optional<double> apogee_m; // the highest finite altitude
+    SeriesSummary summary;          // of the lists above
 
     GraphSeries series() const;
 };
@@ -40,6 +44,10 @@ OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
                               std::optional<double> overlay_lift_off_s,
                               std::optional<double> shown_lift_off_s);
 
+// The same flight moved by `shift_s` on the time axis: only the times and what depends on them
+// are made anew, the rest is shared with `source`.
+OverlaySeries shifted_overlay(const OverlaySeries &source, double shift_s);
+
 // The overlay's altitude at `time_s`, straight between its neighbours; none outside its span.
 std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double time_s);
 
@@ -47,6 +55,15 @@ std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double t
 // added below the others; the box grows upward and stays inside a widget of `size`.
 void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m,
                               QSize size);
+
+// The overlay's lines in widget pixels, worked out apart from painting them.
+struct OverlayLines {
+    QList<QPolygonF> altitude_runs;
+    QList<QPolygonF> bent_dashes; // of the velocity line, in order
+    QList<QLineF> straight_dashes;
+};
+OverlayLines overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay);
+void paint_overlay_lines(QPainter &painter, const OverlayLines &lines);
 
 // The thin grey altitude line and, where there is velocity, the thin grey dashed velocity line,
 // thinned per pixel column as the shown flight's lines are.

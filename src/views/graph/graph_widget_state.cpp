@@ -8,8 +8,15 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <future>
 
 namespace tavorin::graph {
+namespace {
+
+// From this many samples on, a comparison's lines are worked out on a thread of their own.
+constexpr qsizetype BESIDE_SAMPLES = 100'000;
+
+} // namespace
 
 void GraphWidgetState::set_samples(const QList<double> &new_times,
                                    const QList<double> &new_altitudes,
@@ -25,7 +32,8 @@ void GraphWidgetState::set_samples(const QList<double> &new_times,
         altitudes.resize(count);
     velocities = new_velocities.isEmpty() ? QList<double>(count, 0.0) : new_velocities;
     phases = new_phases;
-    times_sorted = times_are_sorted(times);
+    summary = summarise_series(times, altitudes, velocities, phases);
+    times_sorted = summary.times_sorted;
     event_markers.clear();
     ruler.clear();
     align_overlay();
@@ -72,25 +80,26 @@ void GraphWidgetState::align_overlay()
         overlay.reset();
         return;
     }
-    overlay = aligned_overlay(overlay_source.name, overlay_source.times, overlay_source.altitudes,
-                              overlay_source.velocities, overlay_lift_off_s,
-                              shown_lift_off_time(series()));
+    const std::optional<double> shown_lift_off_s = shown_lift_off_time(series());
+    overlay = shifted_overlay(overlay_source, overlay_lift_off_s && shown_lift_off_s
+                                                  ? *shown_lift_off_s - *overlay_lift_off_s
+                                                  : 0.0);
 }
 
 void GraphWidgetState::derive_scales()
 {
-    std::optional<TimeWindow> full = full_time_range(times);
-    altitude_max_m = altitude_maximum(altitudes);
-    velocity_magnitude_ms = velocity_magnitude(velocities);
+    std::optional<TimeWindow> full = summary.time_range;
+    altitude_max_m = summary.altitude_max_m;
+    velocity_magnitude_ms = summary.velocity_magnitude_ms;
     if (overlay && !times.isEmpty()) {
-        if (const std::optional<TimeWindow> second = full_time_range(overlay->times)) {
+        if (const std::optional<TimeWindow> second = overlay->summary.time_range) {
             full = full ? TimeWindow{std::min(full->start_t, second->start_t),
                                      std::max(full->end_t, second->end_t)}
                         : second;
         }
-        altitude_max_m = std::max(altitude_max_m, altitude_maximum(overlay->altitudes));
+        altitude_max_m = std::max(altitude_max_m, overlay->summary.altitude_max_m);
         velocity_magnitude_ms =
-            std::max(velocity_magnitude_ms, velocity_magnitude(overlay->velocities));
+            std::max(velocity_magnitude_ms, overlay->summary.velocity_magnitude_ms);
     }
     full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
     full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
@@ -101,7 +110,7 @@ void GraphWidgetState::derive_scales()
 
 GraphSeries GraphWidgetState::series() const
 {
-    return {times, altitudes, velocities, phases, times_sorted};
+    return {times, altitudes, velocities, phases, times_sorted, &summary};
 }
 
 std::optional<TimeWindow> GraphWidgetState::full_range() const
@@ -181,6 +190,14 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     if (static_picture.size() != pixels) // opaque: blits without blending
         static_picture = QImage(pixels, QImage::Format_RGB32);
     static_picture.setDevicePixelRatio(device_pixel_ratio);
+    // A long comparison's lines are worked out on another thread while this one paints.
+    std::future<OverlayLines> overlay_work;
+    if (overlay) {
+        const OverlaySeries &second = *overlay;
+        overlay_work = std::async(second.times.size() >= BESIDE_SAMPLES ? std::launch::async
+                                                                        : std::launch::deferred,
+                                  [&frame, &second] { return overlay_lines(frame, second); });
+    }
     QPainter painter(&static_picture);
     painter.setFont(font);
     const StaticPaintStats stats =
@@ -193,8 +210,8 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
         paint_event_markers(painter, frame, event_markers, kept_clear);
     }
     if (overlay) {
-        paint_overlay(painter, frame, *overlay);
-        legend_difference = apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m);
+        paint_overlay_lines(painter, overlay_work.get());
+        legend_difference = apogee_difference_text(summary.highest_altitude_m, overlay->apogee_m);
         paint_overlay_legend(painter, frame, flight_name, overlay->name, legend_difference);
     }
     static_picture_stale = false;
