@@ -181,8 +181,9 @@ void UpdiTarget::start_instruction(std::uint8_t opcode, std::vector<std::uint8_t
 void UpdiTarget::finish_operands(std::vector<std::uint8_t> &reply)
 {
     phase_ = Phase::Idle;
+    // Addresses, data and counts are at most four bytes, little-endian; a key is only compared.
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < operands_.size(); ++i)
+    for (std::size_t i = 0; i < operands_.size() && i < sizeof value; ++i)
         value |= static_cast<std::uint32_t>(operands_[i]) << (8 * i);
     const std::uint8_t kind = opcode_ & 0xE0;
     const std::size_t data_bytes = (opcode_ & 0x03) + 1U;
