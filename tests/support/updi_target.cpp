@@ -45,6 +45,7 @@ constexpr char NVM_KEY_ON_WIRE[] = " gorPMVN";
 constexpr char SIB[] = "tinyAVR P:0D:1-3M2 (01.59B14.0)";
 constexpr std::size_t DATA_SPACE_BYTES = 0x10000;
 constexpr std::uint32_t FLASH_ADDRESS = 0x8000;
+constexpr std::uint32_t NVM_ROWS_ADDRESS = 0x1000; // the signature row, fuses and user row
 constexpr std::uint8_t WRONG_SIGNATURE_LAST = 0x22;
 
 } // namespace
@@ -266,10 +267,13 @@ void UpdiTarget::load_data(std::uint32_t address, std::size_t width,
 
 void UpdiTarget::store_data(std::uint32_t address, const std::vector<std::uint8_t> &value)
 {
-    // Only RAM-like stores are kept; NVM writes need the controller, which reads never use.
+    // Registers and SRAM keep what is stored; the NVM (signature row, fuses, user row, EEPROM,
+    // flash) changes only through its controller, which reads never use.
     for (std::size_t i = 0; i < value.size(); ++i) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(i);
-        if (at < EEPROM_ADDRESS && at < memory_.size())
+        const bool nvm =
+            (at >= NVM_ROWS_ADDRESS && at < EEPROM_ADDRESS + EEPROM_BYTES) || at >= FLASH_ADDRESS;
+        if (!nvm && at < memory_.size())
             memory_[at] = value[i];
     }
 }
