@@ -46,7 +46,7 @@ QString filled_logbook_dir(QTemporaryDir &folder, int flights)
         const Flight flight = *parser.flight();
         WriteTransaction transaction(connection);
         for (int number = 0; number < flights; ++number) {
-            FlightEntry entry = summarise_flight(dump, flight);
+            FlightEntry entry = summarise_flight(dump, flight, 200);
             entry.dump_sha256 = dump_sha256(dump + QByteArray::number(number));
             entry.dump_path = QStringLiteral("/veri/eeprom_dump_%1.bin").arg(number);
             entry.recorded_at_ms = 1700000000000LL + std::int64_t(number) * 86400000 % 999999937;

@@ -2,6 +2,7 @@
 # Photographs the console for the README, each shot on a private Xvfb screen:
 # the analysis page and a comparison (docs/flight-analysis.png, docs/flight-comparison.png),
 # examples/standard_flight.bin read at 2 Hz and compared with examples/simulation_openrocket.csv;
+# the analysis page of the same flight shown at 200 Hz, offering its rate (docs/flight-rate.png);
 # the logbook page (docs/logbook.png) over a handful of made-up flights; and the settings page
 # (docs/settings.png) with a refused rate. Needs a default build.
 set -euo pipefail
@@ -40,7 +41,7 @@ photograph() {
     local helper_pid=$!
     sleep 3
     import -window root "docs/$shot.png"
-    wait "$helper_pid"
+    wait "$helper_pid" || true # a helper under `timeout` ends by being stopped
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
@@ -49,6 +50,8 @@ photograph() {
 mkdir -p docs
 photograph flight-analysis 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
     analysis examples/simulation_openrocket.csv 4
+photograph flight-rate 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
+    rate examples/simulation_openrocket.csv 4
 photograph flight-comparison 1400x860 "$helpers/analysis_screenshot" examples/standard_flight.bin \
     compare examples/simulation_openrocket.csv 4
 # Wider, so that every column of the list shows whole.
@@ -62,4 +65,10 @@ printf '{\n  "flight_frequency": 2\n}' \
 XDG_DATA_HOME="$settings_home" \
     QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen_desktop.json" \
     "$helpers/settings_screenshot" docs/settings.png
-echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png docs/settings.png
+# The whole window as it first opens with examples/standard_flight.bin on a laptop's screen and
+# on a desktop's (the console's own first size; no window manager, so no frame).
+console=build/default/src/shell/tavorin-flight-console
+photograph window-1366x768 1366x768 timeout 5 "$console" examples/standard_flight.bin
+photograph window-1920x1080 1920x1080 timeout 5 "$console" examples/standard_flight.bin
+echo docs/flight-analysis.png docs/flight-rate.png docs/flight-comparison.png docs/logbook.png docs/settings.png \
+    docs/window-1366x768.png docs/window-1920x1080.png

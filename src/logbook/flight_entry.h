@@ -38,6 +38,7 @@ struct FlightEntry {
     double max_altitude_m = 0.0;      // highest record; a summary's apogee when synthesised
     double max_velocity_ms = 0.0;     // fastest record; 0 (not measured) when synthesised
     double flight_time_s = 0.0;       // time of the last record; 0 (not measured) when synthesised
+    double rate_hz = 0.0;             // sample rate the figures were decoded at
     OwnFields own;
 };
 

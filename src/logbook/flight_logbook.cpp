@@ -1,6 +1,8 @@
 #include "logbook/flight_logbook.h"
 
+#include "logbook/flight_rate_rows.h"
 #include "logbook/flight_rows.h"
+#include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
 #include "logbook/logbook_probe.h"
 #include "logbook/logbook_schema.h"
@@ -171,6 +173,9 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, const LogbookOptions
         std::optional<QString> error = configure_for_writing(*probe.connection);
         if (!error)
             error = migrate_logbook(*probe.connection, probe.version);
+        // Also after a migration whose fill did not happen (the program stopped between them).
+        if (!error)
+            error = fill_unknown_rates(*probe.connection, options.frequency_hz);
         if (!error) {
             opened(std::move(probe.connection), false);
             return opening;
@@ -249,6 +254,37 @@ std::optional<QString> FlightLogbook::refuse_write() const
 bool FlightLogbook::last_failure_busy() const
 {
     return connection_->last_failure_busy();
+}
+
+RecordOutcome FlightLogbook::record_rate(std::int64_t id, const FlightEntry &entry)
+{
+    RecordOutcome outcome;
+    WriteTransaction transaction(*connection_);
+    std::optional<QString> error = transaction.begin_error();
+    RateUpdate rate;
+    if (!error) {
+        rate = update_flight_rate_row(*connection_, id, entry);
+        error = rate.error;
+    }
+    if (!error)
+        error = transaction.commit();
+    if (error) {
+        outcome.error = *error;
+        outcome.busy = connection_->last_failure_busy();
+        return outcome;
+    }
+    outcome.id = id;
+    outcome.rate_changed = rate.changed;
+    return outcome;
+}
+
+std::optional<double> FlightLogbook::flight_rate_hz(const QByteArray &dump, QString *error)
+{
+    // A logbook of an older schema opened only for reading keeps no rates.
+    const std::optional<int> version = logbook_schema_version(*connection_, error);
+    if (!version || *version < LOGBOOK_RATES_VERSION)
+        return std::nullopt;
+    return find_flight_rate(*connection_, dump_sha256(dump), error);
 }
 
 std::optional<QList<FlightEntry>> FlightLogbook::flights(QString *error)

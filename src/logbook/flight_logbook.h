@@ -40,7 +40,8 @@ struct LogbookOpening {
     std::optional<QString> other_console;
 };
 
-// The outcome of recording a flight: its row id, whether it was new, or why it failed.
+// The outcome of recording a flight: its row id, whether it was new, whether a known row took
+// another rate (and the figures at it), or why it failed.
 struct RecordOutcome {
     std::optional<std::int64_t> id;
     bool added = false;
@@ -49,6 +50,8 @@ struct RecordOutcome {
     bool busy = false;
     // A Turkish line on a kept dump found replaced or gone, and kept again.
     std::optional<QString> warning;
+    // A known row took another rate, and the figures decoded at it.
+    bool rate_changed = false;
 };
 
 // The flights the flier has read or opened, in logbook.sqlite beside config.json. The dumps
@@ -60,7 +63,9 @@ class FlightLogbook {
 public:
     static const QString FILE_NAME; // logbook.sqlite
 
-    // Opens (creating, migrating or rebuilding as needed) the logbook of a data folder.
+    // Opens (creating, migrating or rebuilding as needed) the logbook of a data folder. Dumps
+    // found while rebuilding are decoded at `options.frequency_hz`, the rate configured for
+    // flights never seen before; flights recorded before rates were kept take it too.
     static LogbookOpening open(const QString &data_dir, const LogbookOptions &options);
     static LogbookOpening open(const QString &data_dir, double frequency_hz = 200);
 
@@ -75,9 +80,12 @@ public:
     QString file_path() const;
     const DumpArchive &archive() const { return archive_; }
 
-    // Records a decoded dump read from `dump_path`; the same dump again is the same flight.
+    // Records a dump read from `dump_path` and decoded at `rate_hz`; the same dump again is the
+    // same flight, and takes that rate with the figures decoded at it.
     RecordOutcome record_flight(const QString &dump_path, const QByteArray &dump,
-                                const Flight &flight);
+                                const Flight &flight, double rate_hz = 200);
+    // The rate a dump's flight was last shown at, none for a dump the logbook does not know.
+    std::optional<double> flight_rate_hz(const QByteArray &dump, QString *error = nullptr);
 
     // Every flight, in row order (the list sorts); none (with `error` set) on failure.
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);
@@ -101,6 +109,8 @@ private:
     FlightLogbook(QString data_dir, std::unique_ptr<LogbookConnection> connection, bool read_only);
 
     std::optional<QString> refuse_write() const;
+    // Gives a known row the rate and figures of `entry`.
+    RecordOutcome record_rate(std::int64_t id, const FlightEntry &entry);
     struct Rebuilt {
         int recorded = 0;
         int skipped = 0; // files the bounded reader refused

@@ -87,8 +87,8 @@ StoredRow upsert_flight_row(LogbookConnection &connection, const FlightEntry &en
         "INSERT INTO flights (dump_sha256, dump_path, recorded_at_ms, layout, header_magic,"
         " baseline_x10, phases, max_alt_cm, duration_s, record_count, velocity_apogee_cm,"
         " altitude_apogee_cm, sample_count, records_synthesized, max_altitude_m,"
-        " max_velocity_ms, flight_time_s, rocket, motor, place, notes)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " max_velocity_ms, flight_time_s, rocket, motor, place, notes, rate_hz)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (dump_sha256) DO UPDATE SET dump_path = excluded.dump_path"
         " RETURNING id"));
     if (!prepared) {
@@ -118,6 +118,7 @@ StoredRow upsert_flight_row(LogbookConnection &connection, const FlightEntry &en
              text_value(entry.own.motor),
              text_value(entry.own.place),
              text_value(entry.own.notes),
+             QVariant(entry.rate_hz),
          })
         query.addBindValue(value);
     if (!query.exec() || !query.next()) {

@@ -14,12 +14,13 @@ QString dump_sha256(const QByteArray &dump)
     return QString::fromLatin1(QCryptographicHash::hash(dump, QCryptographicHash::Sha256).toHex());
 }
 
-FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight)
+FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight, double rate_hz)
 {
     const QList<FlightRecord> &records = flight.records;
     FlightEntry entry;
     entry.dump_sha256 = dump_sha256(dump);
     entry.layout = dump_layout(dump);
+    entry.rate_hz = rate_hz;
     entry.records_synthesized = flight.records_synthesized;
     entry.header = flight.header;
     entry.sample_count = static_cast<int>(std::min<qsizetype>(records.size(), INT_MAX));

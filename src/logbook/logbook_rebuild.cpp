@@ -70,7 +70,7 @@ FlightLogbook::Rebuilt FlightLogbook::rebuild_from_dumps(const LogbookOptions &o
         const std::optional<Flight> flight = parser.flight();
         if (!header || records.isEmpty() || !flight)
             continue; // the window would not show it either
-        FlightEntry entry = summarise_flight(dump, *flight);
+        FlightEntry entry = summarise_flight(dump, *flight, options.frequency_hz);
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();
         const StoredRow stored = upsert_flight_row(*connection_, entry);

@@ -2,6 +2,7 @@
 #include "logbook/flight_logbook.h"
 
 #include "common/bounded_file_read.h"
+#include "logbook/flight_rate_rows.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -48,11 +49,11 @@ QString native(const QString &path)
 } // namespace
 
 RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByteArray &dump,
-                                           const Flight &flight)
+                                           const Flight &flight, double rate_hz)
 {
     if (const auto refusal = refuse_write())
         return refused(*refusal);
-    FlightEntry entry = summarise_flight(dump, flight);
+    FlightEntry entry = summarise_flight(dump, flight, rate_hz);
 
     QString error;
     const std::optional<DumpRow> existing = find_dump_row(*connection_, entry.dump_sha256, &error);
@@ -61,11 +62,8 @@ RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByte
     std::optional<KeptState> existing_state;
     if (existing) {
         existing_state = kept_state(existing->dump_path, entry.dump_sha256);
-        if (*existing_state == KeptState::Same) {
-            RecordOutcome same;
-            same.id = existing->id;
-            return same;
-        }
+        if (*existing_state == KeptState::Same)
+            return record_rate(existing->id, entry);
     }
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -107,12 +105,17 @@ RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByte
     const StoredRow stored = upsert_flight_row(*connection_, entry);
     if (!stored.id)
         return failed_write(*connection_, stored.error);
+    // A known row whose dump was kept again keeps its figures until it takes the rate shown now.
+    const RateUpdate rate = update_flight_rate_row(*connection_, *stored.id, entry);
+    if (rate.error)
+        return failed_write(*connection_, *rate.error);
     if (const auto commit_error = transaction.commit())
         return failed_write(*connection_, *commit_error);
     RecordOutcome outcome;
     outcome.id = stored.id;
     outcome.added = !existing;
     outcome.warning = warning;
+    outcome.rate_changed = rate.changed;
     return outcome;
 }
 

@@ -39,6 +39,9 @@ const QStringList &migration_steps()
                        " notes TEXT NOT NULL DEFAULT '')"),
         // 1 -> 2: where the flight flew.
         QStringLiteral("ALTER TABLE flights ADD COLUMN place TEXT NOT NULL DEFAULT ''"),
+        // 2 -> 3: the sample rate the flight's figures were decoded at, in Hz; NULL for rows
+        // recorded before, until the logbook opens them (fill_unknown_rates).
+        QStringLiteral("ALTER TABLE flights ADD COLUMN rate_hz REAL"),
     };
     return steps;
 }
@@ -72,6 +75,7 @@ constexpr ExpectedColumn EXPECTED_FLIGHT_COLUMNS[] = {
     {1, "motor"},
     {1, "notes"},
     {2, "place"},
+    {3, "rate_hz"},
 };
 
 const QString FLIGHTS_TABLE = QStringLiteral("flights");

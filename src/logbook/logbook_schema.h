@@ -9,7 +9,9 @@ namespace tavorin {
 class LogbookConnection;
 
 // The schema this build writes, kept in PRAGMA user_version. Version 0 is an empty file.
-constexpr int LOGBOOK_SCHEMA_VERSION = 2;
+constexpr int LOGBOOK_SCHEMA_VERSION = 3;
+// The first schema that keeps each flight's sample rate (rate_hz).
+constexpr int LOGBOOK_RATES_VERSION = 3;
 
 // The stored schema version, or none when the file cannot be read as a database.
 std::optional<int> logbook_schema_version(LogbookConnection &connection, QString *error = nullptr);

@@ -1,6 +1,7 @@
 #include "report/logbook_lookup.h"
 
 #include "logbook/flight_logbook.h"
+#include "logbook/logbook_rate_lookup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,14 +24,12 @@ std::optional<FlightEntry> logbook_entry_of(FlightLogbook &logbook, const QByteA
 }
 
 std::optional<FlightEntry> logbook_entry_in(const QString &data_dir, const QByteArray &dump,
-                                            double frequency_hz)
+                                            double /*frequency_hz*/)
 {
-    if (data_dir.isEmpty() || !QFileInfo::exists(QDir(data_dir).filePath(FlightLogbook::FILE_NAME)))
+    // Only read: a document never creates, migrates or rebuilds the console's logbook.
+    if (data_dir.isEmpty())
         return std::nullopt;
-    const LogbookOpening opening = FlightLogbook::open(data_dir, frequency_hz);
-    if (!opening.logbook)
-        return std::nullopt;
-    return logbook_entry_of(*opening.logbook, dump);
+    return stored_flight_entry(data_dir, dump);
 }
 
 } // namespace tavorin::report

@@ -9,9 +9,9 @@
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
-#include "session/console_tap.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
+#include "session/shown_flight.h"
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -113,6 +114,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::succeeded, this, &MainWindow::on_dump_success);
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
+    shown_flight = new ShownFlight(this);
     setup_ui();
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
@@ -122,6 +124,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
         append_log(settings_notice);
     setup_logbook();
     setup_settings_page();
+    follow_shown_flight();
     setup_timers();
     refresh_ports_smart();
 }
@@ -237,7 +240,10 @@ void MainWindow::setup_ui()
         const int extra_height =
             std::max(whole_height(left_column, pages), whole_height(right_column, cards)) -
             std::max(left.height(), right.height());
-        const int extra_width = std::max(0, tab_widget->minimumSizeHint().width() - left.width());
+        // Every page's tab shows without the tab bar's scroll arrows.
+        const int pages_width = std::max(tab_widget->minimumSizeHint().width(),
+                                         tab_widget->tabBar()->sizeHint().width());
+        const int extra_width = std::max(0, pages_width - left.width());
         return minimumSizeHint() + QSize(extra_width, extra_height);
     });
 }
@@ -359,52 +365,15 @@ void MainWindow::process_file(const QString &path)
             append_log(dump.error_line);
             return;
         }
+        if (!show_dump(*dump.bytes, path))
+            return;
+        tab_widget->setCurrentIndex(1);
         // Recorded once shown: the logbook never stands between the user and the flight.
-        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path)) {
-            if (may_record_in_logbook(path, *shown))
-                record_in_logbook(path, *dump.bytes, *shown);
-        }
+        if (may_record_in_logbook(path, *shown_flight->flight()))
+            record_shown_flight();
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
-}
-
-std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QString &source_path)
-{
-    const double frequency_hz = setting_number(config, "flight_frequency", 200.0);
-    // The decoder says why a dump does not decode on the console only; its last line there
-    // is the reason, and the log shows it.
-    QStringList decoder_lines;
-    DecodeResult decoded;
-    {
-        const ConsoleTap tap;
-        decoded = eeprom_parser.parse_eeprom_data(dump, frequency_hz);
-        decoder_lines = tap.lines();
-    }
-    const auto &[header, records] = decoded;
-    if (!header || records.isEmpty()) {
-        append_log(QStringLiteral(">>> UYARI: Veri çözülemedi."));
-        if (!decoder_lines.isEmpty())
-            append_log(decoder_lines.last());
-        return std::nullopt;
-    }
-
-    const Flight flight{*header, records, eeprom_parser.records_synthesized};
-    flight_table->load_flight_data(flight,
-                                   QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-
-    const GraphSamples samples = graph_samples(records);
-    graph_widget->set_data(samples.times_s, samples.altitudes_m, samples.velocities_ms,
-                           samples.phases);
-    show_flight_analysis(flight, source_path, frequency_hz);
-    documents->set_flight(flight, source_path, dump, frequency_hz);
-
-    status_bar->showMessage(
-        flight.records_synthesized
-            ? format_text("Yüklendi: {} veri noktası (özetten üretildi, ölçülmedi)", records.size())
-            : format_text("Yüklendi: {} veri noktası", records.size()));
-    tab_widget->setCurrentIndex(1);
-    return flight;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

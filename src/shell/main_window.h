@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/settings_map.h"
-#include "flight/eeprom_parser.h"
 #include "session/port_watcher.h"
 
 #include <QMainWindow>
@@ -35,6 +34,7 @@ struct Flight;
 class HardwareManager;
 class ReadSession;
 class SettingsPage;
+class ShownFlight;
 class SimpleGraphWidget;
 class UserDialogs;
 struct UserMessage;
@@ -47,7 +47,8 @@ struct MainWindowSeams {
 };
 
 // The console's window: banner, the two flight pages, the connection, action and log cards.
-// It owns the settings map, the tool locator, the decoder, the port timer and the latest read.
+// It owns the settings map, the tool locator, the shown flight, the port timer and the latest
+// read.
 // The rules live in PortWatcher and ReadSession; the window shows what they decide.
 // Its parts are public so that tests can drive and inspect them as a user would.
 class MainWindow : public QMainWindow {
@@ -86,7 +87,8 @@ public:
     // The map as last read from or written to config.json: what the window changed since.
     SettingsMap config_baseline;
     std::unique_ptr<HardwareManager> hw_manager;
-    EEPROMParser eeprom_parser;
+    // The flight on screen; the pages follow its one change signal.
+    ShownFlight *shown_flight = nullptr;
     QStringList last_known_ports;
 
     QLabel *conn_dot = nullptr;
@@ -126,8 +128,15 @@ private:
     QWidget *build_log_card();
     void append_log(const QString &text);
     void append_log_lines(const QStringList &lines);
-    // Decodes and shows a dump; the flight shown, none when it does not decode.
-    std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
+    // Shows a dump at its own rate (the logbook's, else the default); false when it does not
+    // decode.
+    bool show_dump(const QByteArray &dump, const QString &source_path);
+    // The rate a dump is shown at: the one its flight was last shown at, else the default.
+    double flight_rate_hz(const QByteArray &dump);
+    double default_rate_hz() const;
+    void follow_shown_flight();
+    void show_shown_flight();
+    void change_shown_rate(double rate_hz);
     void setup_logbook();
     void setup_settings_page();
     void on_setting_edited(const QString &key, const QString &text);
@@ -136,9 +145,10 @@ private:
     void refresh_tool_file_rows(bool run_again, bool run = true);
     // Writes config.json over the file's hand edits; false when it could not be written.
     bool write_config();
-    void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
+    // Records the shown flight at its rate; tried again while another console holds the file.
+    void record_shown_flight();
     void record_in_logbook_attempt(const QString &dump_path, const QByteArray &dump,
-                                   const Flight &flight, int attempt);
+                                   const Flight &flight, double rate_hz, int attempt);
     // A shown flight that does not look like an altimeter's gets one warning line and enters
     // the logbook only when the user says so.
     bool may_record_in_logbook(const QString &dump_path, const Flight &flight);
@@ -147,8 +157,6 @@ private:
     void add_document_actions();
     void add_analysis_page();
     void setup_shortcuts();
-    void show_flight_analysis(const Flight &flight, const QString &source_path,
-                              double frequency_hz);
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);
     void enter_busy_state();

@@ -1,15 +1,12 @@
-// The window's analysis wiring: the "Uçuş Analizi" page, the graph's event markers and their
-// setting, and the CSV export of the shown flight.
+// The window's analysis wiring: the "Uçuş Analizi" page, the graph's event marker setting, and
+// the CSV export of the shown flight.
 
-#include "flight/flight_analysis.h"
 #include "shell/main_window.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
 
-#include <QFileInfo>
-#include <QStringList>
 #include <QTabWidget>
 
 namespace tavorin {
@@ -39,25 +36,6 @@ void MainWindow::add_analysis_page()
     connect(flight_table, &FlightDataTable::csv_export_requested, this,
             [this] { csv_export->export_csv(flight_table); });
     add_document_actions();
-}
-
-void MainWindow::show_flight_analysis(const Flight &flight, const QString &source_path,
-                                      double frequency_hz)
-{
-    const FlightAnalysis analysis = analyse_flight(flight, frequency_hz);
-    if (const auto &check = analysis.figures.sample_rate; check && check->mismatch)
-        append_log(sample_rate_warning(*check));
-    analysis_page->show_analysis(analysis);
-    QList<double> times_s;
-    QStringList labels;
-    for (const FlightEvent &event : analysis.events()) {
-        times_s.append(event.time_s);
-        labels.append(flight_event_label(event.kind));
-    }
-    graph_widget->set_event_marks(times_s, labels);
-    graph_widget->set_flight_name(QFileInfo(source_path).fileName());
-    graph_widget->set_comparison_rate_hz(frequency_hz);
-    csv_export->set_flight(flight, QFileInfo(source_path).fileName(), frequency_hz);
 }
 
 } // namespace tavorin

@@ -7,6 +7,7 @@
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
 #include "report/logbook_workbook.h"
+#include "session/shown_flight.h"
 #include "shell/flight_documents.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
@@ -32,7 +33,7 @@ constexpr int RECORD_ATTEMPTS = 5;
 void MainWindow::setup_logbook()
 {
     LogbookOptions options;
-    options.frequency_hz = setting_number(config, "flight_frequency", 200.0);
+    options.frequency_hz = default_rate_hz();
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
     // A long rebuild's lines are in the log when the window first shows.
@@ -80,22 +81,37 @@ void MainWindow::setup_logbook()
     tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
 }
 
-void MainWindow::record_in_logbook(const QString &dump_path, const QByteArray &dump,
-                                   const Flight &flight)
+double MainWindow::flight_rate_hz(const QByteArray &dump)
 {
-    record_in_logbook_attempt(dump_path, dump, flight, 1);
+    if (logbook) {
+        QString error;
+        if (const std::optional<double> stored_hz = logbook->flight_rate_hz(dump, &error))
+            return *stored_hz;
+        if (!error.isEmpty())
+            append_log(
+                warning_line(format_text("Uçuşun örnekleme hızı defterden okunamadı: {}", error)));
+    }
+    return default_rate_hz();
+}
+
+void MainWindow::record_shown_flight()
+{
+    if (shown_flight->has_flight())
+        record_in_logbook_attempt(shown_flight->path(), shown_flight->bytes(),
+                                  *shown_flight->flight(), shown_flight->rate_hz(), 1);
 }
 
 void MainWindow::record_in_logbook_attempt(const QString &dump_path, const QByteArray &dump,
-                                           const Flight &flight, int attempt)
+                                           const Flight &flight, double rate_hz, int attempt)
 {
     if (!logbook)
         return;
-    const RecordOutcome outcome = logbook->record_flight(dump_path, dump, flight);
+    const RecordOutcome outcome = logbook->record_flight(dump_path, dump, flight, rate_hz);
     if (!outcome.id && outcome.busy && attempt < RECORD_ATTEMPTS) {
-        QTimer::singleShot(RECORD_RETRY_MS, this, [this, dump_path, dump, flight, attempt] {
-            record_in_logbook_attempt(dump_path, dump, flight, attempt + 1);
-        });
+        QTimer::singleShot(
+            RECORD_RETRY_MS, this, [this, dump_path, dump, flight, rate_hz, attempt] {
+                record_in_logbook_attempt(dump_path, dump, flight, rate_hz, attempt + 1);
+            });
         return;
     }
     if (!outcome.id) {
@@ -104,7 +120,7 @@ void MainWindow::record_in_logbook_attempt(const QString &dump_path, const QByte
     }
     if (outcome.warning)
         append_log(warning_line(*outcome.warning));
-    if (outcome.added)
+    if (outcome.added || outcome.rate_changed)
         logbook_model->reload();
 }
 

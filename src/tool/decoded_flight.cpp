@@ -21,6 +21,16 @@ DecodedFlight decode_flight(const QByteArray &dump, double rate_hz)
     return flight;
 }
 
+const char *rate_source_key(RateSource source)
+{
+    switch (source) {
+    case RateSource::Option: return "option";
+    case RateSource::Logbook: return "logbook";
+    case RateSource::Config: break;
+    }
+    return "config";
+}
+
 const char *layout_key(DumpLayout layout)
 {
     switch (layout) {

@@ -204,6 +204,7 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
     info["size_bytes"] = source.size_bytes;
     info["layout"] = layout_key(flight.layout);
     info["sample_rate_hz"] = flight.rate_hz;
+    info["rate_source"] = rate_source_key(flight.rate_source);
     info["synthesized"] = flight.synthesized;
     const FlightPlausibility plausibility = flight_plausibility(*parser.flight());
     info["plausible"] = plausibility.plausible;

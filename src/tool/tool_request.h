@@ -12,9 +12,10 @@ enum class Subcommand { Info, Report, Csv, Png, Hex, Read, Pdf, Xlsx };
 // and in range, and no option is given that the subcommand does not take.
 struct ToolRequest {
     Subcommand subcommand = Subcommand::Info;
-    QString dump_path;             // "-" is standard input; for `read`, the dump to write
-    QString output_path;           // "-" is standard output; empty where the subcommand prints
-    std::optional<double> rate_hz; // --rate; none: the console's configured rate
+    QString dump_path;   // "-" is standard input; for `read`, the dump to write
+    QString output_path; // "-" is standard output; empty where the subcommand prints
+    std::optional<double>
+        rate_hz; // --rate; none: the flight's rate in the logbook, else the default
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;

@@ -14,6 +14,7 @@
 #include "tool/dump_input.h"
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
+#include "tool/flight_rate.h"
 #include "tool/output_file.h"
 #include "tool/stop_signals.h"
 #include "tool/streamed_output.h"
@@ -162,7 +163,8 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
         return finish(STANDARD_STREAM, lines);
     }
 
-    const double rate_hz = request.rate_hz.value_or(configured_rate_hz(settings));
+    const ChosenRate rate = choose_rate(request.rate_hz, data_dir, settings, dump);
+    const double rate_hz = rate.rate_hz;
     if (request.subcommand == Subcommand::Csv) {
         // Measured records are written straight from the dump's slots, row by row: a long
         // dump's records would take far more memory than the dump itself.
@@ -174,7 +176,8 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
             return error ? failed(*error) : EXIT_DONE;
         }
     }
-    const DecodedFlight flight = decode_flight(dump, rate_hz);
+    DecodedFlight flight = decode_flight(dump, rate_hz);
+    flight.rate_source = rate.source;
     if (!flight.decoded()) {
         // The decoder says nothing of dumps too short to hold a header; the tool says why.
         QString reason = flight.last_diagnostic();

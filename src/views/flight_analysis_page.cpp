@@ -2,6 +2,7 @@
 
 #include "flight/flight_analysis.h"
 #include "views/flight_analysis_text.h"
+#include "views/flight_rate_row.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,6 +39,9 @@ void set_row(QTableWidget *table, int row, const QStringList &cells)
 FlightAnalysisPage::FlightAnalysisPage(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
+    rate_row = new FlightRateRow(this);
+    layout->addWidget(rate_row);
+    connect(rate_row, &FlightRateRow::rate_requested, this, &FlightAnalysisPage::rate_requested);
     layout->addWidget(new QLabel(QStringLiteral("Olaylar"), this));
     events_table = make_table(
         {QStringLiteral("Olay"), QStringLiteral("Zaman (s)"), QStringLiteral("Yükseklik (m)")},
@@ -79,8 +83,16 @@ void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
     print_button->setEnabled(true);
 }
 
+void FlightAnalysisPage::show_source(const QString &file_name, double rate_hz,
+                                     std::optional<double> suggested_rate_hz)
+{
+    rate_row->show_source(file_name, rate_hz, suggested_rate_hz);
+    rate_row->show();
+}
+
 void FlightAnalysisPage::clear()
 {
+    rate_row->hide();
     events_table->setRowCount(0);
     figures_table->setRowCount(0);
     plain_text_.clear();

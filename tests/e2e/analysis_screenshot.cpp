@@ -1,14 +1,16 @@
 // Shows the console for the README's analysis screenshots, taken from the screen by
-// scripts/readme-screenshots.sh: loads a dump as the open-file button would, then either opens
-// the "Uçuş Analizi" page or lays a comparison file over the graph (answering the file dialog
-// with it) with the event markers on, and stays up for the given seconds.
-//   analysis_screenshot <dump file> analysis|compare <comparison file> <seconds>
+// scripts/readme-screenshots.sh: loads a dump as the open-file button would, then opens the
+// "Uçuş Analizi" page (with `rate`, after showing the flight at 200 Hz, so that the page offers
+// the fitting rate) or lays a comparison file over the graph (answering the file dialog with it)
+// with the event markers on, and stays up for the given seconds.
+//   analysis_screenshot <dump file> analysis|rate|compare <comparison file> <seconds>
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "session/shown_flight.h"
 #include "shell/main_window.h"
 #include "views/flight_analysis_page.h"
 #include "views/simple_graph_widget.h"
@@ -46,7 +48,8 @@ int main(int argc, char *argv[])
     // The program's own settings folder (named after its executable), under XDG_DATA_HOME.
     QCoreApplication::setApplicationName(QStringLiteral("tavorin-flight-console"));
     if (argc != 5) {
-        std::fprintf(stderr, "usage: analysis_screenshot <dump> analysis|compare <file> <s>\n");
+        std::fprintf(stderr,
+                     "usage: analysis_screenshot <dump> analysis|rate|compare <file> <s>\n");
         return 2;
     }
     AnsweringDialogs dialogs(QString::fromLocal8Bit(argv[3]));
@@ -55,7 +58,10 @@ int main(int argc, char *argv[])
     window.resize(1400, 860);
     window.show();
     window.process_file(QString::fromLocal8Bit(argv[1]));
-    if (QByteArray(argv[2]) == "analysis") {
+    const QByteArray mode = argv[2];
+    if (mode == "analysis" || mode == "rate") {
+        if (mode == "rate")
+            window.shown_flight->set_rate_hz(200);
         window.tab_widget->setCurrentWidget(window.analysis_page);
     } else {
         window.tab_widget->setCurrentWidget(window.graph_widget);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include "session/shown_flight.h"
 #include "support/dump_builder.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_data_table.h"
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(window.graph_widget->times().size(), 58);
         QCOMPARE(window.graph_widget->times().at(1), 1.0 / 200);
         QCOMPARE(window.graph_widget->altitudes().at(10),
-                 window.eeprom_parser.records.at(10).altitude_m());
+                 window.shown_flight->parser().records.at(10).altitude_m());
         // 58 samples at the default 200 Hz against the header's 29 s: the one line of the load.
         QCOMPARE(window.log_text->toPlainText(), SAMPLE_RATE_LINE);
         QVERIFY(window.flight_table->format_info_label->isHidden());

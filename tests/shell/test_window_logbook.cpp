@@ -7,6 +7,7 @@
 #include "logbook/logbook_connection.h"
 #include "logbook/logbook_model.h"
 #include "logbook/logbook_schema.h"
+#include "session/shown_flight.h"
 #include "support/dump_builder.h"
 #include "views/logbook_page.h"
 #include "window_fixture.h"
@@ -120,7 +121,7 @@ private slots:
         if (kind != "zeros") {
             // The window's own exports of a real flight.
             window.process_file(fixture.write_file("ucus.bin", realistic_flight_eeprom()));
-            const std::optional<Flight> flight = window.eeprom_parser.flight();
+            const std::optional<Flight> flight = window.shown_flight->parser().flight();
             QVERIFY(flight);
             const QString report = QDir(fixture.root_path()).filePath("rapor.txt");
             QVERIFY(export_flight_report(*flight, report));

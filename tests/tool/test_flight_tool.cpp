@@ -317,7 +317,7 @@ private slots:
             const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
             const tavorin::RecordOutcome recorded = opening.logbook->record_flight(
                 example(dump), read_whole(example(dump)),
-                {*window.header, window.records, window.records_synthesized});
+                {*window.header, window.records, window.records_synthesized}, rate_hz);
             QVERIFY(recorded.id);
             QCOMPARE(opening.logbook->set_own_fields(*recorded.id,
                                                      {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı"}),
@@ -325,6 +325,8 @@ private slots:
         }
         const QString pdf = home.path("rapor.pdf");
         const QString xlsx = home.path("ucus.xlsx");
+        const QString logbook_file = QDir(home.data_dir()).filePath("logbook.sqlite");
+        const QByteArray logbook_before = read_whole(logbook_file);
         QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option).exit_code, 0);
         QCOMPARE(home.run(QStringList{"xlsx", example(dump), "-o", xlsx} + rate_option).exit_code,
                  0);
@@ -350,6 +352,7 @@ private slots:
 
         // The logbook was only read.
         QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
+        QVERIFY(read_whole(logbook_file) == logbook_before);
     }
 
     // A csv written row by row onto a file system that fills up half way: the error line, the
@@ -469,6 +472,7 @@ private slots:
                                                         "size_bytes",
                                                         "layout",
                                                         "sample_rate_hz",
+                                                        "rate_source",
                                                         "synthesized",
                                                         "plausible",
                                                         "plausibility_reasons",
@@ -486,6 +490,7 @@ private slots:
         QCOMPARE(info["size_bytes"].get<int>(), 256);
         QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
         QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
+        QCOMPARE(info["rate_source"].get<std::string>(), "config");
         QCOMPARE(info["synthesized"].get<bool>(), synthesized);
         QCOMPARE(info["plausible"].get<bool>(), true);
         QVERIFY(info["plausibility_reasons"].empty());
