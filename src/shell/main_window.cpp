@@ -15,6 +15,7 @@
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
+#include "shell/ports_listed_ahead.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
@@ -29,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -67,6 +70,27 @@ QString logo_path()
     return resource_path(LOGO_FILE_NAME);
 }
 
+// A family of the theme that the system lacks sends every font the style sheet asks for through
+// fontconfig's fallbacks. The sheet names instead the family that search ends at, found once per
+// run: the text looks as before. Where the family is installed the sheet is left as written.
+const QString &theme_style_sheet()
+{
+    static const QString sheet = [] {
+        QString text = MODERN_STYLESHEET;
+        // The installed families as listed; hasFamily would ask fontconfig for aliases again.
+        const QStringList installed = QFontDatabase::families();
+        const auto resolve = [&text, &installed](const QString &families, const QString &first) {
+            if (!installed.contains(first, Qt::CaseInsensitive))
+                text.replace(families,
+                             QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
+        };
+        resolve(QStringLiteral("'Segoe UI', 'Roboto', sans-serif"), QStringLiteral("Segoe UI"));
+        resolve(QStringLiteral("'Consolas', monospace"), QStringLiteral("Consolas"));
+        return text;
+    }();
+    return sheet;
+}
+
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -85,8 +109,10 @@ SettingsMap make_default_config(const QString &data_dir)
 MainWindow::MainWindow() : MainWindow(MainWindowSeams{}) {}
 
 MainWindow::MainWindow(MainWindowSeams seams)
-    : serial_ports_(seams.serial_ports ? std::move(seams.serial_ports)
-                                       : std::make_unique<SystemSerialPorts>()),
+    // The first listing, which the refresh at the end of construction shows, runs meanwhile.
+    : serial_ports_(std::make_unique<PortsListedAhead>(
+          seams.serial_ports ? std::move(seams.serial_ports)
+                             : std::make_unique<SystemSerialPorts>())),
       dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
       port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
@@ -171,7 +197,7 @@ bool MainWindow::write_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setStyleSheet(MODERN_STYLESHEET);
+    setStyleSheet(theme_style_sheet());
     // Resolved and read once; a missing file leaves both icon and banner picture out.
     const QString logo_file = logo_path();
     const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
@@ -187,14 +213,16 @@ void MainWindow::setup_ui()
     left_column->setSpacing(25);
     left_column->addWidget(build_banner(logo));
 
+    // Each scroll area takes its content while that is still empty: a widget moving into the
+    // area (which has a style sheet of its own) has its style worked out again, with all it holds.
     tab_widget = new QTabWidget(central);
+    PageScroll *pages = scrolling_when_short(tab_widget);
     flight_table = new FlightDataTable(tab_widget);
     graph_widget = new SimpleGraphWidget(tab_widget);
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();
     tab_widget->setCurrentIndex(0);
-    PageScroll *pages = scrolling_when_short(tab_widget);
     left_column->addWidget(pages, 1);
 
     auto *right_column = new QVBoxLayout();
@@ -203,11 +231,11 @@ void MainWindow::setup_ui()
     auto *container_layout = new QVBoxLayout(container);
     container_layout->setContentsMargins(0, 0, 0, 0);
     container_layout->setSpacing(25);
+    // The cards are 380 wide; on a screen too short for them they scroll upwards.
+    PageScroll *cards = scrolling_when_short(container);
     container_layout->addWidget(build_connection_card());
     container_layout->addWidget(build_actions_card());
     container_layout->addWidget(build_log_card(), 1);
-    // The cards are 380 wide; on a screen too short for them they scroll upwards.
-    PageScroll *cards = scrolling_when_short(container);
     cards->setFixedWidth(380);
     cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     right_column->addWidget(cards);
