@@ -2,9 +2,10 @@
 # The Windows part of the test command. When the Windows Qt of build-qt.sh is in the cache:
 # builds the Windows console and its tests, runs the suite under Wine (offscreen) in a fresh Wine
 # prefix, then reads the emulated altimeter end to end: the Windows avrdude.exe through a COM
-# name that Wine maps to the emulator's pty, then the Windows console doing a whole read; then
-# the portable zip (test-portable.sh) and the installer (test-installer.sh), each in a prefix of
-# its own. Prints what ran; without the cached Qt, one line saying it was skipped and how to
+# name that Wine maps to the emulator's pty (jtag2updi, then serialupdi against the emulated
+# UPDI target), then the Windows console doing a whole read; then the portable zip
+# (test-portable.sh) and the installer (test-installer.sh), each in a prefix of its own. Prints
+# what ran; without the cached Qt, one line saying it was skipped and how to
 # build the cache. Details go to build/windows/wine-tests.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -25,9 +26,11 @@ fail() {
 }
 
 emulator_pid=
+updi_emulator_pid=
 work=$(mktemp -d)
 cleanup() {
     [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null
+    [[ -n "$updi_emulator_pid" ]] && kill "$updi_emulator_pid" 2>/dev/null
     stop_wine_prefix
     rm -rf "$work"
 }
@@ -43,8 +46,9 @@ host_build=build/windows-host
 cmake -S . -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVORIN_BUILD_BENCH=OFF \
     >/dev/null || fail "Linux helper configure"
 cmake --build "$host_build" --parallel "${TAVORIN_JOBS:-6}" \
-    --target jtag2updi_emulator tavorin-flight-tool picture_difference || fail "Linux helper build"
+    --target jtag2updi_emulator updi_emulator tavorin-flight-tool picture_difference || fail "Linux helper build"
 emulator=$host_build/tests/support/jtag2updi_emulator
+updi_emulator=$host_build/tests/support/updi_emulator
 
 start_wine_prefix "$qt_prefix" || fail "Wine prefix"
 jobs=${TAVORIN_JOBS:-$(nproc)}
@@ -72,6 +76,22 @@ wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\TavorinEmulator' /
     -c jtag2updi -P "$port" -U eeprom:r:avrdude-dump.bin:r) || fail "avrdude.exe read"
 cmp "$work/avrdude-dump.bin" "$image" || fail "avrdude.exe read other bytes than the EEPROM's"
 
+# The same read through serialupdi: a USB-serial adapter's echo and the UPDI target behind it,
+# on the next free COM name.
+updi_com_number=$((com_number + 1))
+while [[ -e "$WINEPREFIX/dosdevices/com$updi_com_number" ]]; do updi_com_number=$((updi_com_number + 1)); done
+"$updi_emulator" --link "$WINEPREFIX/dosdevices/com$updi_com_number" "$image" >"$work/updi-emulator.out" &
+updi_emulator_pid=$!
+for _ in $(seq 100); do [[ -L "$WINEPREFIX/dosdevices/com$updi_com_number" ]] && break; sleep 0.1; done
+[[ -L "$WINEPREFIX/dosdevices/com$updi_com_number" ]] || fail "UPDI emulator did not come up"
+(cd "$work" && timeout 60 wine "$avrdude_dir/avrdude.exe" -C "Z:$avrdude_dir/avrdude.conf" -p t1616 \
+    -c serialupdi -P "COM$updi_com_number" -U eeprom:r:serialupdi-dump.bin:r) ||
+    fail "avrdude.exe serialupdi read"
+cmp "$work/serialupdi-dump.bin" "$image" ||
+    fail "avrdude.exe read other bytes through serialupdi than the EEPROM's"
+kill "$updi_emulator_pid" 2>/dev/null
+updi_emulator_pid=
+
 # The console finds avrdude.exe where a user unpacks it: tools\ beside the program.
 e2e_dir=build/windows/tests/e2e
 mkdir -p "$e2e_dir/tools"
@@ -89,6 +109,6 @@ portable=$(bash scripts/windows/test-portable.sh "$zip" "$host_build" | tail -n 
 setup=$(bash scripts/windows/installer.sh | tail -n 1) || fail "installer build"
 installer=$(bash scripts/windows/test-installer.sh "$setup" | tail -n 1) || fail "$installer"
 
-echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port, the console loaded it" >&3
+echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port (jtag2updi) and COM$updi_com_number (serialupdi), the console loaded it" >&3
 echo "Windows: $portable" >&3
 echo "Windows: $installer" >&3

@@ -1,6 +1,7 @@
 #include "device/hardware_manager.h"
 
 #include "common/console.h"
+#include "device/programmer_choice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,17 +132,15 @@ HardwareManager::get_dump_command(const QString &com_port, const QString &output
     if (!configuration)
         return {std::nullopt, QStringLiteral("avrdude.conf bulunamadı!")};
 
-    const QStringList command = {*executable,
-                                 QStringLiteral("-C"),
-                                 *configuration,
-                                 QStringLiteral("-p"),
-                                 QStringLiteral("t1616"),
-                                 QStringLiteral("-c"),
-                                 QStringLiteral("jtag2updi"),
-                                 QStringLiteral("-P"),
-                                 port_name_of(com_port),
-                                 QStringLiteral("-U"),
-                                 QStringLiteral("eeprom:r:") + output_file + QStringLiteral(":r")};
+    const auto [programmer, programmer_error] = programmer_arguments(config);
+    if (!programmer)
+        return {std::nullopt, programmer_error};
+
+    QStringList command = {*executable, QStringLiteral("-C"), *configuration, QStringLiteral("-p"),
+                           QStringLiteral("t1616")};
+    command << *programmer;
+    command << QStringLiteral("-P") << port_name_of(com_port) << QStringLiteral("-U")
+            << QStringLiteral("eeprom:r:") + output_file + QStringLiteral(":r");
     return {command, std::nullopt};
 }
 

@@ -10,7 +10,7 @@
 namespace tavorin {
 
 // Finds avrdude and its avrdude.conf, and builds the command that reads the ATtiny1616's EEPROM
-// through a jtag2updi programmer into a dump file. Runs nothing; only tests paths for existence.
+// through the configured programmer into a dump file. Runs nothing; only tests paths for existence.
 class HardwareManager {
 public:
     // Where distributions install avrdude.conf; looked at after every other place, never on
@@ -32,7 +32,8 @@ public:
     std::pair<std::optional<QString>, std::optional<QString>> find_avrdude() const;
 
     // (command, none) or (none, error text fit for the user). The command is the program and
-    // its ten arguments, each one item: no shell takes part.
+    // its ten arguments (two more for a serialupdi baud), each one item: no shell takes part.
+    // The programmer comes from the settings (programmer_choice.h).
     std::pair<std::optional<QStringList>, std::optional<QString>>
     get_dump_command(const QString &com_port, const QString &output_file) const;
 

@@ -1,6 +1,7 @@
 #include "session/probable_read_cause.h"
 
 #include "common/text_format.h"
+#include "device/programmer_choice.h"
 #include "session/port_permission_hint.h"
 
 #include <QRegularExpression>
@@ -11,6 +12,8 @@ namespace {
 const QString PERMISSION_TEXT =
     QStringLiteral("Porta erişim izniniz yok: portun sahibi olan gruba üye olun ya da "
                    "yöneticinizden izin isteyin.");
+
+std::vector<ReadCauseRow> shared_rows();
 
 bool row_matches(const ReadCauseRow &row, const QStringList &tool_lines)
 {
@@ -41,7 +44,65 @@ QString permission_advice(const QStringList &tool_lines, const QString &port)
 
 const std::vector<ReadCauseRow> &avrdude_read_cause_rows()
 {
-    static const std::vector<ReadCauseRow> rows = {
+    static const std::vector<ReadCauseRow> rows = [] {
+        std::vector<ReadCauseRow> all = shared_rows();
+        all.push_back(
+            {{QStringLiteral("attempt \\d+ of \\d+"), QStringLiteral("not in sync"),
+              QStringLiteral("failed to sync"), QStringLiteral("timeout/error communicating"),
+              QStringLiteral("unable to open programmer")},
+             QStringLiteral("Programlayıcı yanıt vermiyor: doğru portu seçtiğinizi, "
+                            "programlayıcının jtag2updi yazılımıyla çalıştığını ve kablonun "
+                            "takılı olduğunu kontrol edin.")});
+        return all;
+    }();
+    return rows;
+}
+
+const std::vector<ReadCauseRow> &serialupdi_read_cause_rows()
+{
+    static const std::vector<ReadCauseRow> rows = [] {
+        // Nothing answered the link's first reads: no target, or the wiring does not give the
+        // adapter its own echo and the chip's answers (RX not joined to TX through the
+        // resistor, TX/RX swapped, no common GND).
+        std::vector<ReadCauseRow> all = {
+            {{QStringLiteral("UPDI link initialization failed"),
+              QStringLiteral("UPDI link reset failed"),
+              QStringLiteral("SerialUPDI reset connection failed")},
+             QStringLiteral(
+                 "UPDI bağlantısı kurulamadı: kartın kendi beslemesinin açık olduğunu, "
+                 "adaptörün TX ucunun yaklaşık 4,7 kΩ direnç üzerinden, RX ucunun doğrudan "
+                 "UPDI hattına bağlı olduğunu (adaptör gönderdiğini geri okumalı) ve GND'nin "
+                 "ortak olduğunu kontrol edin.")},
+        };
+        for (ReadCauseRow &row : shared_rows())
+            all.push_back(std::move(row));
+        // The chip answered, then a reply broke off: a noisy or too fast line.
+        all.push_back({{QStringLiteral("unable to read all of eeprom memory"),
+                        QStringLiteral("paged load operation failed")},
+                       QStringLiteral("Okuma yarıda kesildi: UPDI hattındaki yanıt bozuk geldi; "
+                                      "kabloyu kısaltın, direnci kontrol edin ya da Ayarlar'da "
+                                      "daha düşük bir serialupdi hızı (ör. 57600) deneyin.")});
+        all.push_back({{QStringLiteral("unable to open programmer")},
+                       QStringLiteral("Adaptör yanıt vermiyor: doğru portu seçtiğinizi ve USB-seri "
+                                      "adaptörün takılı olduğunu kontrol edin.")});
+        return all;
+    }();
+    return rows;
+}
+
+const std::vector<ReadCauseRow> &read_cause_rows_for(const QStringList &command)
+{
+    const qsizetype flag = command.indexOf(QStringLiteral("-c"));
+    if (flag >= 0 && command.value(flag + 1) == SERIALUPDI)
+        return serialupdi_read_cause_rows();
+    return avrdude_read_cause_rows();
+}
+
+namespace {
+
+std::vector<ReadCauseRow> shared_rows()
+{
+    return {
         {{QStringLiteral("RSP_NO_TARGET_POWER")},
          QStringLiteral(
              "Kartta güç yok: altimetrenin beslemesini (pil, anahtar) ve programlayıcının "
@@ -73,15 +134,10 @@ const std::vector<ReadCauseRow> &avrdude_read_cause_rows()
          QStringLiteral(
              "Yanlış yonga ya da imza: bağlı kart ATtiny1616 değil ya da UPDI bağlantısı "
              "hatalı.")},
-        {{QStringLiteral("attempt \\d+ of \\d+"), QStringLiteral("not in sync"),
-          QStringLiteral("failed to sync"), QStringLiteral("timeout/error communicating"),
-          QStringLiteral("unable to open programmer")},
-         QStringLiteral("Programlayıcı yanıt vermiyor: doğru portu seçtiğinizi, programlayıcının "
-                        "jtag2updi yazılımıyla çalıştığını ve kablonun takılı olduğunu kontrol "
-                        "edin.")},
     };
-    return rows;
 }
+
+} // namespace
 
 std::optional<QString> probable_read_cause(const QStringList &tool_lines, const QString &port,
                                            const std::vector<ReadCauseRow> &rows)

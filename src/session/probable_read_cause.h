@@ -28,6 +28,14 @@ struct ReadCauseRow {
 // as busy there, while Linux's "Permission denied" is the user's permission.
 const std::vector<ReadCauseRow> &avrdude_read_cause_rows();
 
+// The rows for avrdude with a plain USB-serial adapter on the UPDI line (serialupdi): its own
+// faults first (the link that does not come up, a data frame that breaks off), then the rows
+// every programmer shares, with the unanswering programmer worded for an adapter.
+const std::vector<ReadCauseRow> &serialupdi_read_cause_rows();
+
+// The rows for the programmer that `command` (avrdude and its arguments) names with "-c".
+const std::vector<ReadCauseRow> &read_cause_rows_for(const QStringList &command);
+
 // The log line for the probable cause of a failed read whose tool printed `tool_lines` on
 // `port`, or none when no row matches. Port permission gives the port permission hint's advice.
 std::optional<QString>

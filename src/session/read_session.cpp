@@ -63,6 +63,7 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     dump_path_ = dump_path;
     partial_path_ = partial_path;
     port_ = port;
+    cause_rows_ = &read_cause_rows_for(*command);
     const quint64 number = ++read_number_;
     emit started();
     emit log_cleared();
@@ -139,7 +140,8 @@ void ReadSession::report_outcome()
     const auto [success, text] = *std::exchange(outcome_, std::nullopt);
     QStringList closing{QString()};
     if (!success) {
-        if (const std::optional<QString> cause = probable_read_cause(recent_tool_lines_, port_))
+        if (const std::optional<QString> cause =
+                probable_read_cause(recent_tool_lines_, port_, *cause_rows_))
             closing << *cause;
     }
     closing << (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) +

@@ -3,6 +3,7 @@
 #include "device/avrdude_dump_thread.h"
 #include "device/read_timeout.h"
 #include "session/line_batcher.h"
+#include "session/probable_read_cause.h"
 #include "session/user_message.h"
 
 #include <QDateTime>
@@ -101,6 +102,8 @@ private:
     QString dump_path_;
     QString partial_path_; // of the running read; empty once kept or removed
     QString port_;
+    // The probable-cause rows of the running command's programmer.
+    const std::vector<ReadCauseRow> *cause_rows_ = &avrdude_read_cause_rows();
     int read_timeout_s_ = DEFAULT_READ_TIMEOUT_S;
     bool busy_ = false;
     bool hint_given_ = false;

@@ -1,6 +1,7 @@
 #include "session/setting_rules.h"
 
 #include "common/text_format.h"
+#include "device/programmer_choice.h"
 #include "device/read_timeout.h"
 
 #include <QDir>
@@ -77,6 +78,60 @@ std::function<QString(const SettingsMap &)> shown_text(const char *key)
     return [key](const SettingsMap &settings) { return setting_text(settings, key, QString()); };
 }
 
+// The programmer's choices: its avrdude name, then what it needs, in one line.
+const QString JTAG2UPDI_CHOICE =
+    QStringLiteral("jtag2updi: jtag2updi yazılımı yüklenmiş bir Arduino (Nano/Uno) gerekir");
+const QString SERIALUPDI_CHOICE =
+    QStringLiteral("serialupdi: USB-seri adaptör; TX yaklaşık 4,7 kΩ dirençle, RX doğrudan "
+                   "UPDI hattına");
+
+QString shown_programmer(const SettingsMap &settings)
+{
+    const QString programmer = configured_programmer(settings);
+    if (programmer == JTAG2UPDI)
+        return JTAG2UPDI_CHOICE;
+    if (programmer == SERIALUPDI)
+        return SERIALUPDI_CHOICE;
+    return programmer; // a hand-edited name: no choice is shown for it
+}
+
+SettingEdit chosen_programmer(const QString &text)
+{
+    const QString name = text.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (name == JTAG2UPDI || name == SERIALUPDI)
+        return {SettingsMap(name.toStdString()), QString()};
+    return {std::nullopt, QStringLiteral("Programlayıcı jtag2updi ya da serialupdi olmalı; "
+                                         "kaydedilmedi.")};
+}
+
+// avrdude takes the baud as an int; no serial line runs above this.
+constexpr double MAX_BAUD = 10'000'000;
+
+QString shown_baud(const SettingsMap &settings)
+{
+    const auto found = settings.find(SERIALUPDI_BAUD_KEY);
+    if (found == settings.end() || found->is_null())
+        return QString();
+    if (found->is_string())
+        return QString::fromStdString(found->get<std::string>());
+    if (found->is_number())
+        return format_text("{:g}", found->get<double>());
+    return QString::fromStdString(found->dump());
+}
+
+// Empty text leaves the baud to avrdude.
+SettingEdit typed_baud(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {SettingsMap(""), QString()};
+    const std::optional<double> number = typed_number(text);
+    if (!number || std::floor(*number) != *number)
+        return {std::nullopt, QStringLiteral("Hız tam sayı olmalı (örnek: 115200); kaydedilmedi.")};
+    if (*number < 1 || *number > MAX_BAUD)
+        return {std::nullopt, QStringLiteral("Hız 1 ile 10000000 arasında olmalı; kaydedilmedi.")};
+    return {number_value(*number), QString()};
+}
+
 } // namespace
 
 std::optional<double> typed_number(const QString &text)
@@ -145,6 +200,22 @@ const std::vector<SettingRule> &setting_rules()
              return shown_number(settings, "read_timeout_s", DEFAULT_READ_TIMEOUT_S);
          },
          whole_seconds(QStringLiteral("Zaman aşımı"), MAX_READ_TIMEOUT_S)},
+        {PROGRAMMER_KEY,
+         QStringLiteral("Programlayıcı"),
+         SettingRule::Input::Choice,
+         {},
+         {JTAG2UPDI_CHOICE, SERIALUPDI_CHOICE},
+         {},
+         shown_programmer,
+         chosen_programmer},
+        {SERIALUPDI_BAUD_KEY,
+         QStringLiteral("serialupdi hızı (baud)"),
+         SettingRule::Input::Text,
+         QStringLiteral("Boş: avrdude'un varsayılanı (115200)"),
+         {},
+         {},
+         shown_baud,
+         typed_baud},
     };
     return rules;
 }

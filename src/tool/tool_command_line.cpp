@@ -97,7 +97,7 @@ QString help_text()
         "  pdf DÖKÜM -o DOSYA              A4 uçuş raporu PDF olarak (grafik, olaylar, değerler)\n"
         "  xlsx DÖKÜM -o DOSYA             Excel çalışma kitabı (örnekler, analiz, uçuş)\n"
         "  hex DÖKÜM                       Baytların onaltılık görünümü\n"
-        "  read --port PORT -o DÖKÜM [--timeout SN]\n"
+        "  read --port PORT -o DÖKÜM [--timeout SN] [--programmer AD]\n"
         "                                  Cihazın EEPROM'unu avrdude ile okur\n"
         "\n"
         "Seçenekler:\n"
@@ -111,6 +111,8 @@ QString help_text()
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
         "  --timeout SN        read, avrdude bu kadar saniye yeni satır yazmazsa durur;\n"
         "                      verilmezse config.json'daki read_timeout_s (varsayılan 30)\n"
+        "  --programmer AD     read için programlayıcı: jtag2updi ya da serialupdi;\n"
+        "                      verilmezse config.json dosyasındaki programmer değeri\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -142,9 +144,12 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
     const QCommandLineOption timeout_option(QStringLiteral("timeout"), QString(),
                                             QStringLiteral("SN"));
+    const QCommandLineOption programmer_option(QStringLiteral("programmer"), QString(),
+                                               QStringLiteral("AD"));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, timeout_option, verbose_option});
+                       size_option, port_option, timeout_option, programmer_option,
+                       verbose_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -188,6 +193,7 @@ CommandLine parse_command_line(const QStringList &arguments)
          {only_with(json_option, *subcommand == Subcommand::Info, "info"),
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
           only_with(port_option, is_read, "read"), only_with(timeout_option, is_read, "read"),
+          only_with(programmer_option, is_read, "read"),
           only_with(rate_option, !is_read, "info, report, csv, png, pdf, xlsx ve hex"),
           only_with(output_option, takes_output, "report, csv, png, pdf, xlsx ve read")}) {
         if (error)
@@ -204,6 +210,14 @@ CommandLine parse_command_line(const QStringList &arguments)
         if (request.port.isEmpty())
             return UsageError{QStringLiteral("Port verilmedi (--port PORT)")};
         request.dump_path = request.output_path;
+        if (parser.isSet(programmer_option)) {
+            request.programmer = parser.value(programmer_option).trimmed();
+            if (request.programmer != QLatin1String("jtag2updi") &&
+                request.programmer != QLatin1String("serialupdi"))
+                return UsageError{QStringLiteral("Bilinmeyen programlayıcı: ") +
+                                  parser.value(programmer_option) +
+                                  QStringLiteral(" (jtag2updi ya da serialupdi)")};
+        }
     }
     if (parser.isSet(rate_option)) {
         request.rate_hz = parse_rate(parser.value(rate_option));

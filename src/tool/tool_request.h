@@ -19,6 +19,7 @@ struct ToolRequest {
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;
+    QString programmer;           // --programmer for `read`; empty: the console's setting
     std::optional<int> timeout_s; // read --timeout; none: the console's read_timeout_s
     bool verbose = false;         // --verbose: the libraries' "DEBUG: " lines reach standard error
 };

@@ -131,9 +131,12 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
         return EXIT_USAGE;
     }
     const QString data_dir = console_data_dir();
-    const SettingsMap settings = console_settings(data_dir);
+    SettingsMap settings = console_settings(data_dir);
 
     if (request.subcommand == Subcommand::Read) {
+        // The option outranks the setting for this read only; config.json is not written.
+        if (!request.programmer.isEmpty())
+            settings["programmer"] = request.programmer.toStdString();
         const QString application_dir = QCoreApplication::applicationDirPath();
         const ReadSetup setup{settings, application_dir, installed_resource_dir(application_dir),
                               data_dir};

@@ -97,9 +97,12 @@ void SettingsPage::add_row(const SettingsPageRow &row)
     if (row.input == SettingsPageRow::Input::Choice) {
         widgets.choice_box = new QComboBox(this);
         widgets.choice_box->addItems(row.choices);
-        connect(
-            widgets.choice_box, &QComboBox::activated, this,
-            [this, key, box = widgets.choice_box](int) { emit edited(key, box->currentText()); });
+        connect(widgets.choice_box, &QComboBox::activated, this,
+                [this, key, box = widgets.choice_box](int) {
+                    // Choosing again what is shown changes nothing.
+                    if (box->currentText() != box->property("shown_text").toString())
+                        emit edited(key, box->currentText());
+                });
         grid_->addWidget(widgets.choice_box, top, 1);
     } else {
         widgets.line_edit = new QLineEdit(this);
@@ -164,6 +167,7 @@ void SettingsPage::set_value(const QString &key, const QString &text)
     if (widgets.choice_box) {
         const QSignalBlocker quiet(widgets.choice_box);
         widgets.choice_box->setCurrentIndex(widgets.choice_box->findText(text));
+        widgets.choice_box->setProperty("shown_text", text);
     }
 }
 

@@ -36,6 +36,17 @@ const char *const CONF = "avrdude.conf bulunamadı ya da okunamadı: Ayarlar say
 const char *const DUMP = "Döküm dosyası yazılamadı: veri klasörünün yazılabilir olduğunu ve "
                          "diskte yer olduğunu kontrol edin.";
 
+const char *const LINK_FAILED =
+    "UPDI bağlantısı kurulamadı: kartın kendi beslemesinin açık olduğunu, adaptörün TX ucunun "
+    "yaklaşık 4,7 kΩ direnç üzerinden, RX ucunun doğrudan UPDI hattına bağlı olduğunu (adaptör "
+    "gönderdiğini geri okumalı) ve GND'nin ortak olduğunu kontrol edin.";
+const char *const BROKEN_OFF =
+    "Okuma yarıda kesildi: UPDI hattındaki yanıt bozuk geldi; kabloyu kısaltın, direnci kontrol "
+    "edin ya da Ayarlar'da daha düşük bir serialupdi hızı (ör. 57600) deneyin.";
+const char *const ADAPTER_NOT_ANSWERING =
+    "Adaptör yanıt vermiyor: doğru portu seçtiğinizi ve USB-seri adaptörün takılı olduğunu "
+    "kontrol edin.";
+
 QStringList attempts()
 {
     QStringList lines;
@@ -180,6 +191,104 @@ private slots:
         QVERIFY2(found->contains(PORT), qPrintable(*found)); // the hint names the device
 #endif
         QVERIFY(!found->contains(QStringLiteral("İpucu")));
+    }
+
+    // avrdude 7.1's serialupdi lines, printed against the emulated UPDI target's fault modes
+    // (the echo only, no echo at all, another chip, a reply broken off) and a missing port.
+    void each_serialupdi_fault_has_its_cause_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        const QStringList link_failed{
+            "",
+            "avrdude error: UPDI link initialization failed",
+            "avrdude error: initialization failed, rc=-1",
+            "        - double check the connections and try again",
+            "        - use -B to set lower ISP clock frequency, e.g. -B 125kHz",
+            "        - use -F to override this check",
+            "",
+            "avrdude OS error: ioctl(\"TIOCMGET\"): Inappropriate ioctl for device",
+            "",
+            "avrdude done.  Thank you.",
+            ""};
+        // No target and a port that does not echo print the same lines; only the time differs.
+        QTest::newRow("no target, or no echo")
+            << link_failed << std::optional<QString>(cause(LINK_FAILED));
+        QTest::newRow("wrong signature")
+            << QStringList{"",
+                           "avrdude: AVR device initialized and ready to accept instructions",
+                           "avrdude: device signature = 0x1e9422 (probably t1614)",
+                           "avrdude error: expected signature for ATtiny1616 is 1E 94 21",
+                           "        double check chip or use -F to override this check",
+                           "avrdude OS error: ioctl(\"TIOCMGET\"): Inappropriate ioctl for device",
+                           "",
+                           "avrdude done.  Thank you.",
+                           ""}
+            << std::optional<QString>(cause(SIGNATURE));
+        QTest::newRow("reply broken off")
+            << QStringList{"avrdude: device signature = 0x1e9421 (probably t1616)",
+                           "avrdude: reading eeprom memory ...",
+                           "",
+                           "avrdude error: unable to read byte at address 0x0000",
+                           "avrdude error: read operation not supported for memory eeprom",
+                           "avrdude error: unable to read all of eeprom memory, rc=-2",
+                           "avrdude OS error: ioctl(\"TIOCMGET\"): Inappropriate ioctl for device",
+                           "",
+                           "avrdude done.  Thank you.",
+                           ""}
+            << std::optional<QString>(cause(BROKEN_OFF));
+        QTest::newRow("port missing")
+            << QStringList{"avrdude OS error: cannot open port /dev/ttyUSB9: No such file or "
+                           "directory",
+                           "avrdude error: unable to open programmer serialupdi on port "
+                           "/dev/ttyUSB9",
+                           "", "avrdude done.  Thank you.", ""}
+            << std::optional<QString>(cause(NO_PORT));
+        QTest::newRow("adapter gone after opening")
+            << QStringList{"avrdude error: unable to open programmer serialupdi on port "
+                           "/dev/ttyUSB0"}
+            << std::optional<QString>(cause(ADAPTER_NOT_ANSWERING));
+        QTest::newRow("nothing printed") << QStringList{} << std::optional<QString>();
+    }
+    void each_serialupdi_fault_has_its_cause()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(probable_read_cause(lines, PORT, tavorin::serialupdi_read_cause_rows()), expected);
+    }
+
+    // The command's programmer chooses the rows: serialupdi's lines mean nothing to jtag2updi's
+    // rows, and jtag2updi's unanswering programmer is not an adapter's.
+    void the_command_chooses_the_rows_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        const QStringList serialupdi{"avrdude", "-C", "/etc/avrdude.conf", "-p",
+                                     "t1616",   "-c", "serialupdi",        "-b",
+                                     "57600",   "-P", "/dev/pts/1"};
+        const QStringList jtag2updi{"avrdude",   "-C", "/etc/avrdude.conf", "-p", "t1616", "-c",
+                                    "jtag2updi", "-P", "/dev/pts/1"};
+        const QStringList link{"avrdude error: UPDI link initialization failed"};
+        QTest::newRow("serialupdi, link")
+            << serialupdi << link << std::optional<QString>(cause(LINK_FAILED));
+        QTest::newRow("jtag2updi, link") << jtag2updi << link << std::optional<QString>();
+        QTest::newRow("serialupdi, attempts")
+            << serialupdi << attempts() << std::optional<QString>();
+        QTest::newRow("jtag2updi, attempts")
+            << jtag2updi << attempts() << std::optional<QString>(cause(NOT_ANSWERING));
+        QTest::newRow("a port named serialupdi is no programmer")
+            << QStringList{"avrdude", "-c", "jtag2updi", "-P", "serialupdi"} << link
+            << std::optional<QString>();
+    }
+    void the_command_chooses_the_rows()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QStringList, lines);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(probable_read_cause(lines, PORT, tavorin::read_cause_rows_for(command)), expected);
     }
 
     // Rows are tried in order: a precise fault wins over the lines every failure ends with.

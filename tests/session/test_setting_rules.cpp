@@ -105,6 +105,107 @@ private slots:
         QVERIFY(!tavorin::find_setting_rule("com_port"));
     }
 
+    // The programmer is one of the choices; what each needs follows its avrdude name.
+    void the_programmer_rule_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("json"); // empty: refused
+        QTest::newRow("jtag2updi choice")
+            << "jtag2updi: jtag2updi yazılımı yüklenmiş bir Arduino (Nano/Uno) gerekir"
+            << "\"jtag2updi\"";
+        QTest::newRow("serialupdi choice")
+            << "serialupdi: USB-seri adaptör; TX yaklaşık 4,7 kΩ dirençle, RX doğrudan UPDI "
+               "hattına"
+            << "\"serialupdi\"";
+        QTest::newRow("the bare name") << "serialupdi"
+                                       << "\"serialupdi\"";
+        QTest::newRow("another programmer") << "usbasp: USBasp"
+                                            << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+    void the_programmer_rule()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, json);
+        const tavorin::SettingRule *rule = tavorin::find_setting_rule("programmer");
+        QVERIFY(rule);
+        QCOMPARE(rule->input, tavorin::SettingRule::Input::Choice);
+        const tavorin::SettingEdit edit = rule->parse(chosen);
+        if (json.isEmpty()) {
+            QVERIFY(!edit.value);
+            QCOMPARE(
+                edit.refusal,
+                QStringLiteral("Programlayıcı jtag2updi ya da serialupdi olmalı; kaydedilmedi."));
+            return;
+        }
+        QVERIFY(edit.value);
+        QCOMPARE(QString::fromStdString(edit.value->dump()), json);
+        // What is stored is shown as the same choice.
+        SettingsMap settings = SettingsMap::object();
+        settings["programmer"] = *edit.value;
+        QVERIFY(rule->choices.contains(rule->shown(settings)));
+        QVERIFY(rule->shown(settings).startsWith(
+            QString::fromStdString(edit.value->get<std::string>()) + ":"));
+    }
+
+    void the_programmer_shown_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("choice"); // -1: none of the choices
+        QTest::newRow("absent") << "{}" << 0;
+        QTest::newRow("jtag2updi") << R"({"programmer": "jtag2updi"})" << 0;
+        QTest::newRow("serialupdi") << R"({"programmer": "serialupdi"})" << 1;
+        QTest::newRow("hand-edited other") << R"({"programmer": "usbasp"})" << -1;
+    }
+    void the_programmer_shown()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, choice);
+        const tavorin::SettingRule *rule = tavorin::find_setting_rule("programmer");
+        const QString shown = rule->shown(SettingsMap::parse(json.toStdString()));
+        QCOMPARE(rule->choices.indexOf(shown), choice);
+    }
+
+    void the_baud_rule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("json"); // empty: refused
+        QTest::newRow("115200") << "115200"
+                                << "115200";
+        QTest::newRow("blanks") << " 57600 "
+                                << "57600";
+        QTest::newRow("empty: avrdude's own") << ""
+                                              << "\"\"";
+        QTest::newRow("whole with a comma") << "9600,0"
+                                            << "9600";
+        QTest::newRow("fraction") << "9600,5"
+                                  << "";
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("negative") << "-9600"
+                                  << "";
+        QTest::newRow("too high") << "10000001"
+                                  << "";
+        QTest::newRow("word") << "hızlı"
+                              << "";
+    }
+    void the_baud_rule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, json);
+        const tavorin::SettingRule *rule = tavorin::find_setting_rule("serialupdi_baud");
+        QVERIFY(rule);
+        const tavorin::SettingEdit edit = rule->parse(typed);
+        if (json.isEmpty()) {
+            QVERIFY(!edit.value);
+            QVERIFY(edit.refusal.startsWith(QStringLiteral("Hız ")));
+            return;
+        }
+        QVERIFY(edit.value);
+        QCOMPARE(QString::fromStdString(edit.value->dump()), json);
+    }
+
     void an_unchanged_value_is_not_stored()
     {
         SettingsMap settings = SettingsMap::object();

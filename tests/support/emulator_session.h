@@ -12,10 +12,12 @@ namespace tavorin::test {
 // last page erased (0xFF) as on a real part.
 QByteArray patterned_eeprom_image(int seed);
 
-// One running jtag2updi emulator on a pseudo-terminal, serving `image`; killed when it ends.
+// One running emulator on a pseudo-terminal, serving `image`; killed when it ends. Both
+// emulators take the same command line: jtag2updi_emulator and updi_emulator.
 class EmulatorSession {
 public:
-    // `mode`: normal, silent, wrong-signature, no-target-power or read-refused.
+    // `mode`: normal or one of the emulator's faults (jtag2updi: silent, wrong-signature,
+    // no-target-power, read-refused; UPDI: silent, mute, wrong-signature, broken-frame).
     EmulatorSession(const QString &emulator_path, const QString &mode, const QByteArray &image);
     ~EmulatorSession();
     EmulatorSession(const EmulatorSession &) = delete;

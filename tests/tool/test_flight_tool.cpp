@@ -589,6 +589,13 @@ private slots:
             << "HATA: Fazla argüman: ";
         QTest::newRow("two dumps")
             << QStringList{"info", dump, dump} << 2 << "HATA: Fazla argüman: ";
+        QTest::newRow("unknown programmer")
+            << QStringList{"read",  "--port",       "/dev/ttyUSB9", "-o",
+                           "@/out", "--programmer", "usbasp"}
+            << 2 << "HATA: Bilinmeyen programlayıcı: usbasp (jtag2updi ya da serialupdi)";
+        QTest::newRow("--programmer with info")
+            << QStringList{"info", dump, "--programmer", "serialupdi"} << 2
+            << "HATA: --programmer yalnızca read ile kullanılır";
     }
     void failures()
     {

@@ -1,0 +1,129 @@
+// The window reading the emulated UPDI target through a plain USB-serial adapter: the real
+// avrdude's serialupdi programmer, chosen in config.json.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "../shell/window_fixture.h"
+#include "shell/main_window.h"
+#include "support/dump_builder.h"
+#include "support/emulator_session.h"
+
+using tavorin::MainWindow;
+using tavorin::UserDialogs;
+using tavorin::test::EmulatorSession;
+using tavorin::test::WindowFixture;
+
+namespace {
+
+constexpr int READ_TIMEOUT_MS = 90000;
+const QByteArray SERIALUPDI_CONFIG = R"({"programmer": "serialupdi"})";
+
+QStringList log_lines(const MainWindow &window)
+{
+    return window.log_text->toPlainText().split(QLatin1Char('\n'));
+}
+
+void read_through(WindowFixture &fixture, const EmulatorSession &target)
+{
+    MainWindow &window = *fixture.window;
+    fixture.ports = QStringList{target.pty_path()};
+    window.refresh_ports_smart();
+    window.com_combo->setCurrentIndex(window.com_combo->findText(target.pty_path()));
+    QVERIFY(window.btn_read->isEnabled());
+    window.btn_read->click();
+}
+
+QString only_dump_file(const WindowFixture &fixture)
+{
+    const QStringList dumps =
+        QDir(fixture.data_dir()).entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
+    return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
+}
+
+} // namespace
+
+class TestSerialUpdiReadWorkflow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_the_altimeter_byte_for_byte()
+    {
+        const QByteArray eeprom = tavorin::test::realistic_flight_eeprom();
+        EmulatorSession target(TAVORIN_UPDI_EMULATOR, QStringLiteral("normal"), eeprom);
+        QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
+        WindowFixture fixture;
+        fixture.write_config(SERIALUPDI_CONFIG);
+        MainWindow &window = fixture.open();
+        read_through(fixture, target);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QString dump = only_dump_file(fixture);
+        QVERIFY2(!dump.isEmpty(), qPrintable(window.log_text->toPlainText()));
+        QFile file(dump);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().toHex(' '), eeprom.toHex(' '));
+        const QStringList lines = log_lines(window);
+        QVERIFY(lines.contains(QStringLiteral("avrdude: device signature = 0x1e9421 (probably "
+                                              "t1616)")));
+        QCOMPARE(lines.at(lines.size() - 2),
+                 ">>> İŞLEM BAŞARILI: " + QDir::toNativeSeparators(dump));
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        // The window's own save keeps the choice.
+        QVERIFY(fixture.read_config().contains("\"programmer\": \"serialupdi\""));
+    }
+
+    void a_fault_shows_avrdude_and_the_error_box_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("avrdude_line");
+        QTest::addColumn<QString>("cause_start");
+        QTest::newRow("no target: the echo only")
+            << "silent"
+            << "avrdude error: UPDI link initialization failed"
+            << ">>> Olası neden: UPDI bağlantısı kurulamadı: ";
+        QTest::newRow("no echo") << "mute"
+                                 << "avrdude error: UPDI link initialization failed"
+                                 << ">>> Olası neden: UPDI bağlantısı kurulamadı: ";
+        QTest::newRow("wrong chip")
+            << "wrong-signature"
+            << "avrdude error: expected signature for ATtiny1616 is 1E 94 21"
+            << ">>> Olası neden: Yanlış yonga ya da imza: ";
+        QTest::newRow("broken frame") << "broken-frame"
+                                      << "avrdude error: unable to read all of eeprom memory, rc=-2"
+                                      << ">>> Olası neden: Okuma yarıda kesildi: ";
+    }
+    void a_fault_shows_avrdude_and_the_error_box()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, avrdude_line);
+        QFETCH(QString, cause_start);
+        EmulatorSession target(TAVORIN_UPDI_EMULATOR, mode,
+                               tavorin::test::realistic_flight_eeprom());
+        QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
+        WindowFixture fixture;
+        fixture.write_config(SERIALUPDI_CONFIG);
+        MainWindow &window = fixture.open();
+        read_through(fixture, target);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QStringList lines = log_lines(window);
+        QVERIFY2(lines.contains(avrdude_line), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
+        QVERIFY2(lines.at(lines.size() - 2).startsWith(cause_start),
+                 qPrintable(lines.at(lines.size() - 2)));
+        QCOMPARE(lines.at(lines.size() - 3), QString());
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        const auto &box = fixture.dialogs.messages.first();
+        QCOMPARE(box.kind, UserDialogs::MessageKind::Critical);
+        QCOMPARE(box.title, QStringLiteral("EEPROM Okuma Hatası"));
+        QVERIFY(box.text.contains(QStringLiteral("Detay: Çıkış kodu: 1")));
+        QVERIFY(only_dump_file(fixture).isEmpty());
+        QVERIFY(window.btn_read->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestSerialUpdiReadWorkflow)
+#include "test_serialupdi_read_workflow.moc"
