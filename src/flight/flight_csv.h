@@ -13,9 +13,12 @@
 //
 // UTF-8 without a byte-order mark, "\n" line ends, comma separator, "." decimal mark.
 // Altitude has exactly two decimals (the decoded centimetres), velocity is whole m/s, and time
-// has the fewest decimals (1 to 9) that write every sample's time exactly, 9 where none does.
+// has the fewest decimals (1 to 9) that write every sample's time exactly, 9 where none does;
+// a time that text would not give back within flight_csv_time_tolerance_s is written in the
+// shortest form that reads back to the same double (huge times, in exponent form too).
 
 #include "flight/flight.h"
+#include "flight/time_order.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,6 +26,10 @@
 #include <optional>
 
 namespace tavorin {
+
+// How far a time read back from the CSV may be from the time written: half the last of nine
+// decimals plus the relative slack of "exact".
+double flight_csv_time_tolerance_s(double time_s);
 
 // The CSV text of a flight.
 QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file,
@@ -37,6 +44,8 @@ struct FlightCsv {
     Flight flight;
     QString source_file;
     std::optional<double> sample_rate_hz;
+    // The first row whose time is below the one before it; none when the times never go back.
+    std::optional<BackwardTime> backward_time;
 };
 
 // Either a flight or the Turkish reason why the text is none.

@@ -4,6 +4,7 @@
 #include "flight/internal/csv_text.h"
 #include "flight/truncate_to_int32.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -79,13 +80,16 @@ struct Columns {
     qsizetype altitude = -1;
     qsizetype velocity = -1;
     qsizetype phase = -1;
+    qsizetype cells_needed = 0; // the cells a row is read up to
 };
 
-Columns columns_of(const QList<std::string_view> &names)
+Columns columns_of(std::string_view line)
 {
     Columns columns;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const std::string_view name = csv::trimmed(names[i]);
+    csv::CellReader names(line, ',');
+    csv::Cell cell;
+    for (qsizetype i = 0; names.next(cell); ++i) {
+        const std::string_view name = csv::trimmed(cell.text);
         if (name == "time_s")
             columns.time = i;
         else if (name == "altitude_m")
@@ -95,26 +99,28 @@ Columns columns_of(const QList<std::string_view> &names)
         else if (name == "phase")
             columns.phase = i;
     }
+    columns.cells_needed =
+        std::max({columns.time, columns.altitude, columns.velocity, columns.phase}) + 1;
     return columns;
 }
 
-std::optional<FlightRecord> record_of(const QList<std::string_view> &cells, const Columns &columns)
+std::optional<FlightRecord> record_of(const QList<csv::Cell> &cells, const Columns &columns)
 {
     if (cells.size() <= std::max(columns.time, columns.altitude))
         return std::nullopt;
-    const std::optional<double> time_s = csv::parse_number(cells[columns.time]);
-    const std::optional<double> altitude_m = csv::parse_number(cells[columns.altitude]);
+    const std::optional<double> time_s = csv::parse_number(cells[columns.time].text);
+    const std::optional<double> altitude_m = csv::parse_number(cells[columns.altitude].text);
     if (!time_s || !std::isfinite(*time_s) || !altitude_m || !std::isfinite(*altitude_m))
         return std::nullopt;
     FlightRecord record;
     record.time_s = *time_s;
     record.alt_cm = truncate_to_int32(std::nearbyint(*altitude_m * 100));
     if (columns.velocity >= 0 && columns.velocity < cells.size()) {
-        if (const auto velocity = csv::parse_number(cells[columns.velocity]))
+        if (const auto velocity = csv::parse_number(cells[columns.velocity].text))
             record.velocity_ms = truncate_to_int32(std::nearbyint(*velocity));
     }
     if (columns.phase >= 0 && columns.phase < cells.size()) {
-        if (const auto phase = parse_integer(cells[columns.phase]))
+        if (const auto phase = parse_integer(cells[columns.phase].text))
             record.phase = clamped(*phase);
     }
     return record;
@@ -134,10 +140,11 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
 
     FlightCsv csv;
     std::optional<Columns> columns;
-    QList<std::string_view> cells;
+    QList<csv::Cell> cells;
     csv::LineReader lines(csv::without_bom(bytes));
     std::string_view line;
-    while (lines.next(line)) {
+    qsizetype previous_line = 0;
+    while (lines.next(line, ',')) {
         if (csv::trimmed(line).empty())
             continue;
         if (line.front() == '#') {
@@ -145,9 +152,8 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
                 read_comment(line, csv);
             continue;
         }
-        csv::split_cells(line, ',', cells);
         if (!columns) {
-            const Columns named = columns_of(cells);
+            const Columns named = columns_of(line);
             if (named.time < 0)
                 return {std::nullopt, QString::fromUtf8(csv::NO_TIME_COLUMN)};
             if (named.altitude < 0)
@@ -155,8 +161,17 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
             columns = named;
             continue;
         }
-        if (const std::optional<FlightRecord> record = record_of(cells, *columns))
-            csv.flight.records.append(*record);
+        csv::split_cells(line, ',', cells, columns->cells_needed);
+        const std::optional<FlightRecord> record = record_of(cells, *columns);
+        if (!record)
+            continue;
+        const QList<FlightRecord> &records = csv.flight.records;
+        if (!csv.backward_time && !records.isEmpty() && record->time_s < records.last().time_s) {
+            csv.backward_time = BackwardTime{lines.line_number(), record->time_s, previous_line,
+                                             records.last().time_s};
+        }
+        previous_line = lines.line_number();
+        csv.flight.records.append(*record);
     }
     if (!columns)
         return {std::nullopt, QString::fromUtf8(csv::NO_TIME_COLUMN)};

@@ -6,6 +6,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -34,6 +35,24 @@ int time_decimals(const QList<FlightRecord> &records)
     return MAX_TIME_DECIMALS;
 }
 
+// The time with `decimals` decimals, or, where that text would not read back within the
+// tolerance (huge times, whose last decimals are below the double's resolution), the shortest
+// text that reads back to the very same double.
+void append_time_text(fmt::memory_buffer &text, double time_s, int decimals)
+{
+    const size_t start = text.size();
+    fmt::format_to(std::back_inserter(text), "{:.{}f}", time_s, decimals);
+    double back = 0.0;
+    const char *first = text.data() + start;
+    const char *last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, back);
+    if (error == std::errc() && end == last &&
+        !(std::fabs(back - time_s) > flight_csv_time_tolerance_s(time_s)))
+        return;
+    text.resize(start);
+    fmt::format_to(std::back_inserter(text), "{}", time_s);
+}
+
 // A file name on one line.
 QString one_line(QString text)
 {
@@ -42,6 +61,11 @@ QString one_line(QString text)
 }
 
 } // namespace
+
+double flight_csv_time_tolerance_s(double time_s)
+{
+    return 5e-10 + std::fabs(time_s) * EXACT_RELATIVE;
+}
 
 QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz)
 {
@@ -65,7 +89,8 @@ QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, do
     const int decimals = time_decimals(flight.records);
     PhaseNameCache names;
     for (const FlightRecord &record : flight.records) {
-        fmt::format_to(out, "{:.{}f},", record.time_s, decimals);
+        append_time_text(text, record.time_s, decimals);
+        text.push_back(',');
         append_altitude_text(text, record);
         const std::string_view name = names.utf8(record.phase);
         fmt::format_to(out, ",{},{},{}\n", record.velocity_ms, record.phase, name);
