@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flight/comparison_flight.h"
+
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -57,13 +59,21 @@ public:
     void set_events_shown(bool shown);
     bool events_shown() const;
 
-    // A second flight over this one, moved so that its `lift_off_s` meets this flight's
-    // lift-off; the scales then cover both. It stays across set_data, moved to the new flight.
+    // A second flight over this one in place of any shown, moved so that its `lift_off_s` meets
+    // this flight's lift-off; the scales then cover both. It stays across set_data, moved to
+    // the new flight.
     void set_comparison(const QString &name, const QList<double> &times_s,
                         const QList<double> &altitudes_m, const QList<double> &velocities_ms,
                         std::optional<double> lift_off_s);
+    // Up to three compared flights at once, each in its own grey and dash, with their events;
+    // false (nothing changed) when three are shown already.
+    bool add_comparison(const ComparisonFlight &flight);
+    void remove_comparison(qsizetype index);
     void clear_comparison();
     bool has_comparison() const;
+    qsizetype comparison_count() const;
+    // The compared flights as given, on their own clocks, in the order they were added.
+    QList<ComparisonFlight> comparison_flights() const;
     // The sample rate a compared dump is decoded at.
     void set_comparison_rate_hz(double frequency_hz);
     // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;
@@ -88,6 +98,8 @@ signals:
     void events_shown_changed(bool shown);
     // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
     void csv_export_requested();
+    // A comparison was added or removed.
+    void comparisons_changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -105,6 +117,8 @@ private:
 
     void reset_zoom();
     void reset_view();
+    // "Bir karşılaştırmayı kaldır" with an entry per comparison, when two or more are shown.
+    void add_remove_one_menu(QMenu &menu);
     // Key steps on a shown flight; false when there is nothing to move.
     bool zoom_about_centre(int angle_delta_y);
     bool pan_by_s(double shift_s);

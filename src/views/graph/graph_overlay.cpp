@@ -110,10 +110,11 @@ std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double t
     return overlay.altitudes[j - 1] + share * (overlay.altitudes[j] - overlay.altitudes[j - 1]);
 }
 
-void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size)
+void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size,
+                              const QString &caption)
 {
-    look.text += overlay_altitude_m ? format_text("\nKarşılaştırma: {:.2f} m", *overlay_altitude_m)
-                                    : QStringLiteral("\nKarşılaştırma: —");
+    look.text += overlay_altitude_m ? format_text("\n{}: {:.2f} m", caption, *overlay_altitude_m)
+                                    : format_text("\n{}: —", caption);
     look.box.setTop(look.box.top() - TOOLTIP_LINE_H);
     if (look.box.top() < TOOLTIP_INSET)
         look.box.moveTop(TOOLTIP_INSET);
@@ -121,7 +122,8 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
         look.box.moveBottom(size.height() - TOOLTIP_INSET);
 }
 
-void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay)
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
+                   QRgb rgb, Qt::PenStyle altitude_style)
 {
     const GraphSeries series = overlay.series();
     const LineSamples samples = line_samples(frame, series, true);
@@ -130,7 +132,7 @@ void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeri
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    QPen pen(QColor(OVERLAY_RGB), OVERLAY_PEN_WIDTH, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    QPen pen(QColor(rgb), OVERLAY_PEN_WIDTH, altitude_style, Qt::FlatCap, Qt::RoundJoin);
     painter.setPen(pen);
 
     QList<QPointF> points;
@@ -141,6 +143,8 @@ void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeri
         painter.drawPolyline(run);
 
     if (!overlay.velocities.isEmpty()) {
+        pen.setStyle(Qt::SolidLine); // the velocity line makes its own dashes
+        painter.setPen(pen);
         QList<qsizetype> kept;
         for (const qsizetype i : samples.velocity) { // samples beyond the velocities have none
             if (i < overlay.velocities.size())

@@ -3,10 +3,13 @@
 #include "views/graph/graph_hover.h"
 #include "views/graph/graph_mapping.h"
 #include "views/graph/graph_series.h"
+#include "views/graph/graph_style.h"
 
 #include <QList>
+#include <QRgb>
 #include <QSize>
 #include <QString>
+#include <Qt>
 #include <optional>
 
 class QPainter;
@@ -43,13 +46,16 @@ OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
 // The overlay's altitude at `time_s`, straight between its neighbours; none outside its span.
 std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double time_s);
 
-// The tooltip's line for the second flight ("Karşılaştırma: H: 123.45 m", or "—" outside it),
-// added below the others; the box grows upward and stays inside a widget of `size`.
-void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m,
-                              QSize size);
+// The tooltip's line for the second flight ("Karşılaştırma: 123.45 m", or "—" outside it; the
+// caption is `caption`), added below the others; the box grows upward and stays inside a widget
+// of `size`.
+void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size,
+                              const QString &caption = QStringLiteral("Karşılaştırma"));
 
-// The thin grey altitude line and, where there is velocity, the thin grey dashed velocity line,
-// thinned per pixel column as the shown flight's lines are.
-void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay);
+// The thin altitude line (grey and solid unless told otherwise) and, where there is velocity,
+// the thin dashed velocity line in the same colour, thinned per pixel column as the shown
+// flight's lines are.
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
+                   QRgb rgb = OVERLAY_RGB, Qt::PenStyle altitude_style = Qt::SolidLine);
 
 } // namespace tavorin::graph

@@ -1,6 +1,8 @@
 #include "views/graph/graph_widget_state.h"
 
+#include "common/text_format.h"
 #include "flight/flight_phases.h"
+#include "views/graph/comparison_events.h"
 #include "views/graph/graph_renderer.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/overlay_legend.h"
@@ -32,23 +34,23 @@ void GraphWidgetState::set_samples(const QList<double> &new_times,
     derive_scales();
 }
 
-void GraphWidgetState::set_overlay(const QString &name, const QList<double> &overlay_times,
-                                   const QList<double> &overlay_altitudes,
-                                   const QList<double> &overlay_velocities,
-                                   std::optional<double> lift_off_s)
+bool GraphWidgetState::add_overlay(const ComparisonFlight &flight)
 {
-    overlay_source = aligned_overlay(name, overlay_times, overlay_altitudes, overlay_velocities,
-                                     std::nullopt, std::nullopt);
-    overlay_lift_off_s = lift_off_s;
-    align_overlay();
+    if (!comparisons.add(flight, shown_lift_off_time(series())))
+        return false;
+    derive_scales();
+    return true;
+}
+
+void GraphWidgetState::remove_overlay(qsizetype index)
+{
+    comparisons.remove(index);
     derive_scales();
 }
 
 void GraphWidgetState::clear_overlay()
 {
-    overlay_source = OverlaySeries();
-    overlay_lift_off_s.reset();
-    overlay.reset();
+    comparisons.clear();
     derive_scales();
 }
 
@@ -68,13 +70,8 @@ void GraphWidgetState::set_events_shown(bool shown)
 
 void GraphWidgetState::align_overlay()
 {
-    if (overlay_source.times.isEmpty()) {
-        overlay.reset();
-        return;
-    }
-    overlay = aligned_overlay(overlay_source.name, overlay_source.times, overlay_source.altitudes,
-                              overlay_source.velocities, overlay_lift_off_s,
-                              shown_lift_off_time(series()));
+    if (!comparisons.empty())
+        comparisons.align(shown_lift_off_time(series()));
 }
 
 void GraphWidgetState::derive_scales()
@@ -82,15 +79,18 @@ void GraphWidgetState::derive_scales()
     std::optional<TimeWindow> full = full_time_range(times);
     altitude_max_m = altitude_maximum(altitudes);
     velocity_magnitude_ms = velocity_magnitude(velocities);
-    if (overlay && !times.isEmpty()) {
-        if (const std::optional<TimeWindow> second = full_time_range(overlay->times)) {
+    for (const ShownComparison &comparison : comparisons.shown()) {
+        if (times.isEmpty())
+            break;
+        const OverlaySeries &overlay = comparison.series;
+        if (const std::optional<TimeWindow> second = full_time_range(overlay.times)) {
             full = full ? TimeWindow{std::min(full->start_t, second->start_t),
                                      std::max(full->end_t, second->end_t)}
                         : second;
         }
-        altitude_max_m = std::max(altitude_max_m, altitude_maximum(overlay->altitudes));
+        altitude_max_m = std::max(altitude_max_m, altitude_maximum(overlay.altitudes));
         velocity_magnitude_ms =
-            std::max(velocity_magnitude_ms, velocity_magnitude(overlay->velocities));
+            std::max(velocity_magnitude_ms, velocity_magnitude(overlay.velocities));
     }
     full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
     full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
@@ -144,9 +144,15 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
         return std::nullopt;
     std::optional<HoverLook> look = hover_look(frame, series(), *hover_pos, static_visible_samples,
                                                &FlightPhases::get_phase_name);
-    if (look && overlay)
-        add_overlay_tooltip_line(*look, overlay_altitude_at(*overlay, times[look->sample]),
-                                 QSize(frame.width, frame.height));
+    if (!look)
+        return look;
+    const QList<ShownComparison> &shown = comparisons.shown();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString caption = shown.size() == 1 ? QStringLiteral("Karşılaştırma")
+                                                  : format_text("Karşılaştırma {}", i + 1);
+        add_overlay_tooltip_line(*look, overlay_altitude_at(shown[i].series, times[look->sample]),
+                                 QSize(frame.width, frame.height), caption);
+    }
     return look;
 }
 
@@ -183,16 +189,29 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
-    if (events_shown) {
-        QList<QRectF> kept_clear;
-        if (overlay)
-            kept_clear.append(overlay_legend_box(frame));
+    const QList<ShownComparison> &shown = comparisons.shown();
+    QList<QRectF> kept_clear;
+    if (!shown.isEmpty())
+        kept_clear.append(overlay_legend_box(frame, shown.size()));
+    if (events_shown)
         paint_event_markers(painter, frame, event_markers, kept_clear);
-    }
-    if (overlay) {
-        paint_overlay(painter, frame, *overlay);
-        legend_difference = apogee_difference_text(highest_altitude(altitudes), overlay->apogee_m);
-        paint_overlay_legend(painter, frame, flight_name, overlay->name, legend_difference);
+    legend_difference.clear();
+    legend_differences.clear();
+    if (!shown.isEmpty()) {
+        paint_comparison_events(painter, frame, shown, kept_clear);
+        const std::optional<double> shown_apogee_m = highest_altitude(altitudes);
+        QList<LegendEntry> entries;
+        for (const ShownComparison &comparison : shown) {
+            paint_overlay(painter, frame, comparison.series, comparison.look.rgb,
+                          comparison.look.altitude_style);
+            const QString difference =
+                apogee_difference_text(shown_apogee_m, comparison.series.apogee_m);
+            legend_differences.append(difference);
+            entries.append({comparison.series.name, difference, comparison.look.rgb,
+                            comparison.look.altitude_style});
+        }
+        legend_difference = legend_differences.first();
+        paint_overlay_legend(painter, frame, flight_name, entries);
     }
     static_picture_stale = false;
     ++static_picture_renders;

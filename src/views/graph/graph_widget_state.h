@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/graph/comparison_set.h"
 #include "views/graph/event_markers.h"
 #include "views/graph/graph_hover.h"
 #include "views/graph/graph_mapping.h"
@@ -14,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <optional>
 
 namespace tavorin::graph {
@@ -45,10 +47,9 @@ struct GraphWidgetState {
     bool events_shown = false;
     Ruler ruler;
     QString flight_name = QStringLiteral("Bu uçuş");
-    std::optional<OverlaySeries> overlay;
-    OverlaySeries overlay_source; // as given, before the alignment
-    std::optional<double> overlay_lift_off_s;
-    QString legend_difference;         // as last drawn; read by tests
+    ComparisonSet comparisons;
+    QString legend_difference;         // the first comparison's, as last drawn; read by tests
+    QStringList legend_differences;    // every comparison's, as last drawn; read by tests
     double comparison_rate_hz = 200.0; // a compared dump's sample rate
 
     // A left-button drag that pans a zoomed view: where it began and the window then.
@@ -68,10 +69,10 @@ struct GraphWidgetState {
     void set_samples(const QList<double> &new_times, const QList<double> &new_altitudes,
                      const QList<double> &new_velocities, const QList<int> &new_phases);
 
-    // A second flight on its own clock; `lift_off_s` on that clock is met with this flight's.
-    void set_overlay(const QString &name, const QList<double> &overlay_times,
-                     const QList<double> &overlay_altitudes,
-                     const QList<double> &overlay_velocities, std::optional<double> lift_off_s);
+    // A compared flight on its own clock, added after the others; its lift-off is met with this
+    // flight's. False (nothing changed) when three are shown already.
+    bool add_overlay(const ComparisonFlight &flight);
+    void remove_overlay(qsizetype index);
     void clear_overlay();
     void set_event_markers(const QList<EventMarker> &markers);
     void set_events_shown(bool shown);
