@@ -34,6 +34,8 @@ void MainWindow::add_analysis_page()
     graph_widget->set_events_shown(show_events_setting(config));
     connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
             [this](bool shown) { config[SHOW_EVENTS_KEY] = shown; });
+    connect(graph_widget, &SimpleGraphWidget::comparisons_changed, this,
+            [this] { analysis_page->set_comparisons(graph_widget->comparison_flights()); });
     connect(graph_widget, &SimpleGraphWidget::csv_export_requested, this,
             [this] { csv_export->export_csv(graph_widget); });
     connect(flight_table, &FlightDataTable::csv_export_requested, this,

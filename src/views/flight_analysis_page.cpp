@@ -1,6 +1,7 @@
 #include "views/flight_analysis_page.h"
 
 #include "flight/flight_analysis.h"
+#include "views/flight_analysis_comparison.h"
 #include "views/flight_analysis_text.h"
 
 #include <QClipboard>
@@ -69,6 +70,33 @@ void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
         set_row(figures_table, row, {figures[row].caption, figures[row].value});
     plain_text_ = analysis_plain_text(analysis);
     copy_button->setEnabled(true);
+    shown_figures_ = analysis.figures;
+    show_comparison_columns();
+}
+
+void FlightAnalysisPage::set_comparisons(const QList<ComparisonFlight> &flights)
+{
+    comparisons_.clear();
+    for (const ComparisonFlight &flight : flights)
+        comparisons_.append({flight.name, comparison_figures(flight)});
+    show_comparison_columns();
+}
+
+void FlightAnalysisPage::show_comparison_columns()
+{
+    QStringList headers{QStringLiteral("Değer"), QStringLiteral("Sonuç")};
+    for (const auto &[name, figures] : comparisons_)
+        headers.append(name);
+    figures_table->setColumnCount(int(headers.size()));
+    figures_table->setHorizontalHeaderLabels(headers);
+    if (!shown_figures_)
+        return;
+    for (int i = 0; i < comparisons_.size(); ++i) {
+        const QList<QString> cells =
+            comparison_figure_cells(*shown_figures_, comparisons_[i].second);
+        for (int row = 0; row < figures_table->rowCount() && row < cells.size(); ++row)
+            figures_table->setItem(row, 2 + i, new QTableWidgetItem(cells[row]));
+    }
 }
 
 void FlightAnalysisPage::clear()
@@ -77,6 +105,7 @@ void FlightAnalysisPage::clear()
     figures_table->setRowCount(0);
     plain_text_.clear();
     copy_button->setEnabled(false);
+    shown_figures_.reset();
 }
 
 QString FlightAnalysisPage::plain_text() const

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "flight/comparison_figures.h"
+#include "flight/flight_analysis.h"
+
+#include <QList>
+#include <QPair>
 #include <QWidget>
 #include <optional>
 
@@ -7,8 +12,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace tavorin {
-
-struct FlightAnalysis;
 
 // The "Uçuş Analizi" page: the flight's events in a small table, its figures under Turkish
 // captions, and "Panoya kopyala", which copies both as plain text.
@@ -22,17 +25,24 @@ public:
     void show_analysis(const FlightAnalysis &analysis);
     // Empties both tables; the copy button is then disabled.
     void clear();
+    // A column per compared flight beside the figures (its figures and the differences); none
+    // when the list is empty.
+    void set_comparisons(const QList<ComparisonFlight> &flights);
 
     // What "Panoya kopyala" copies; empty when no flight is shown.
     QString plain_text() const;
     void copy_to_clipboard() const;
 
     QTableWidget *events_table = nullptr;  // olay, zaman (s), yükseklik (m)
-    QTableWidget *figures_table = nullptr; // caption, value
+    QTableWidget *figures_table = nullptr; // caption, value, one column per comparison
     QPushButton *copy_button = nullptr;
 
 private:
+    void show_comparison_columns();
+
     QString plain_text_;
+    std::optional<FlightFigures> shown_figures_;
+    QList<QPair<QString, ComparisonFigures>> comparisons_; // name, figures
 };
 
 } // namespace tavorin

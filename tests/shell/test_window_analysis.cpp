@@ -55,6 +55,19 @@ private slots:
         // 604 m recorded against 617 m simulated.
         QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::legend_difference(*window.graph_widget),
                  QStringLiteral("Δ apogee: −13.0 m (−2.1 %)"));
+
+        // The analysis page gains the simulation's column, and loses it with the comparison.
+        QTableWidget *figures = window.analysis_page->figures_table;
+        QCOMPARE(figures->columnCount(), 3);
+        QCOMPARE(figures->horizontalHeaderItem(2)->text(),
+                 QStringLiteral("simulation_openrocket.csv"));
+        QVERIFY2(figures->item(0, 2)->text().endsWith(QStringLiteral(", Δ −13.00 m")),
+                 qPrintable(figures->item(0, 2)->text()));
+        // Lift-off to apogee: 10.00 s recorded, the simulation's APOGEE event at 10.1 s.
+        QCOMPARE(figures->item(1, 1)->text(), QStringLiteral("10.00 s"));
+        QCOMPARE(figures->item(1, 2)->text(), QStringLiteral("10.10 s, Δ −0.10 s"));
+        window.graph_widget->clear_comparison();
+        QCOMPARE(figures->columnCount(), 2);
     }
 
     void the_marker_choice_is_kept_after_the_known_keys_once_made_data()
