@@ -4,7 +4,9 @@
 # In: SOURCE_DIR, PROJECT_VERSION, OUTPUT_HEADER, OUTPUT_CMAKE.
 # The version is the project version at a release (HEAD tagged v<version>), otherwise the
 # project version followed by "+git<commit date>.<commit>", which sorts after the release in
-# Debian's version order. Without git the project version stands alone.
+# Debian's version order. Without git, or with TAVORIN_RELEASE_BUILD set in the environment (a
+# release built from a checkout before its tag, as the package test does), the project version
+# stands alone.
 find_package(Git QUIET)
 set(version "${PROJECT_VERSION}")
 set(commit "unknown")
@@ -17,7 +19,7 @@ if(GIT_FOUND AND EXISTS "${SOURCE_DIR}/.git")
         execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" describe --exact-match
                                 --tags --match "v${PROJECT_VERSION}" HEAD
                         RESULT_VARIABLE release_result OUTPUT_QUIET ERROR_QUIET)
-        if(NOT release_result EQUAL 0)
+        if(NOT release_result EQUAL 0 AND NOT DEFINED ENV{TAVORIN_RELEASE_BUILD})
             execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" log -1
                                     --format=%cd --date=format:%Y%m%d HEAD
                             OUTPUT_VARIABLE commit_date OUTPUT_STRIP_TRAILING_WHITESPACE

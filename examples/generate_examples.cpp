@@ -3,6 +3,9 @@
 //                        sampled at 2 Hz (its header says 29 s)
 //   arduino_summary.bin  a 256-byte EEPROM holding only the Arduino firmware's 10-byte summary
 //   erased_eeprom.bin    a 256-byte erased EEPROM (all 0xFF): nothing to decode
+//   ballistic_flight_10hz.bin  a whole flight at 10 Hz from a model with drag and two
+//                        parachutes, landing included (a memory larger than the EEPROM)
+#include "ballistic_flight.h"
 #include "support/dump_builder.h"
 
 #include <QByteArray>
@@ -44,6 +47,7 @@ int main(int argc, char *argv[])
         write_file(folder, "standard_flight.bin", tavorin::test::realistic_flight_eeprom()) &&
         write_file(folder, "arduino_summary.bin",
                    padded_to_eeprom(tavorin::test::arduino_summary(850, 1009.6f))) &&
-        write_file(folder, "erased_eeprom.bin", QByteArray(EEPROM_SIZE_BYTES, '\xff'));
+        write_file(folder, "erased_eeprom.bin", QByteArray(EEPROM_SIZE_BYTES, '\xff')) &&
+        write_file(folder, "ballistic_flight_10hz.bin", tavorin::examples::ballistic_flight_10hz());
     return written ? 0 : 1;
 }

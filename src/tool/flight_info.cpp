@@ -142,8 +142,14 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
     lines.add("Max İniş Hızı: {:.2f} m/s", std::fabs(statistics->records.max_inis_hizi));
     lines.add("");
     lines.add("FAZ DAĞILIMI:");
-    for (const auto &[phase, count] : phase_counts(records))
-        lines.add("{} ({}): {} kayıt", FlightPhases::get_phase_name(phase), phase, count);
+    for (const auto &[phase, count] : phase_counts(records)) {
+        // An unknown code's name carries the code already.
+        const bool named = phase >= FlightPhases::UNKNOWN && phase <= FlightPhases::LANDED;
+        if (named)
+            lines.add("{} ({}): {} kayıt", FlightPhases::get_phase_name(phase), phase, count);
+        else
+            lines.add("{}: {} kayıt", FlightPhases::get_phase_name(phase), count);
+    }
     lines.add("");
     const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
     lines.add("ANALİZ:");

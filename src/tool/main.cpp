@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         return *exit_code;
     const ToolRequest &request = std::get<ToolRequest>(command_line);
 
-    route_diagnostics_to_stderr();
+    route_diagnostics_to_stderr(request.verbose);
     QCoreApplication app(argc, argv);
     if (request.subcommand == Subcommand::Png)
         return run_picture_helper(arguments.mid(1));

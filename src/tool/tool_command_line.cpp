@@ -93,6 +93,7 @@ QString help_text()
         "  --json              info çıktısı tek bir JSON nesnesi olarak\n"
         "  --size GxY          png resminin genişliği ve yüksekliği (piksel)\n"
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
+        "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
         "\n"
@@ -120,8 +121,9 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption json_option(QStringLiteral("json"));
     const QCommandLineOption size_option(QStringLiteral("size"), QString(), QStringLiteral("GxY"));
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
+    const QCommandLineOption verbose_option(QStringLiteral("verbose"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option});
+                       size_option, port_option, verbose_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -197,6 +199,7 @@ CommandLine parse_command_line(const QStringList &arguments)
         request.picture_size = *size;
     }
     request.json = parser.isSet(json_option);
+    request.verbose = parser.isSet(verbose_option);
     return request;
 }
 

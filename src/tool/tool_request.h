@@ -18,6 +18,7 @@ struct ToolRequest {
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;
+    bool verbose = false; // --verbose: the libraries' "DEBUG: " lines reach standard error
 };
 
 // Exit codes of the tool.

@@ -1,6 +1,7 @@
 #include "tool/tool_run.h"
 
 #include "common/hex_dump.h"
+#include "common/text_format.h"
 #include "flight/flight_report.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
@@ -112,9 +113,13 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
     const double rate_hz = request.rate_hz.value_or(configured_rate_hz(settings));
     const DecodedFlight flight = decode_flight(dump, rate_hz);
     if (!flight.decoded()) {
-        const QString reason = flight.last_diagnostic();
-        return failed(QStringLiteral("Döküm çözülemedi") +
-                      (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        // The decoder says nothing of dumps too short to hold a header; the tool says why.
+        QString reason = flight.last_diagnostic();
+        if (reason.isEmpty())
+            reason = dump.isEmpty()
+                         ? QStringLiteral("dosya boş (0 bayt)")
+                         : format_text("{} bayt, bir uçuş başlığı için çok kısa", dump.size());
+        return failed(QStringLiteral("Döküm çözülemedi: ") + reason);
     }
     const QString output_path =
         request.subcommand == Subcommand::Info ? STANDARD_STREAM : request.output_path;

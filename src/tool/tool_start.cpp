@@ -49,9 +49,12 @@ std::optional<int> answer_without_work(const CommandLine &command_line)
     return std::nullopt;
 }
 
-void route_diagnostics_to_stderr()
+void route_diagnostics_to_stderr(bool verbose)
 {
-    set_console_sink([](std::string_view line) {
+    set_console_sink([verbose](std::string_view line) {
+        constexpr std::string_view debug_prefix = "DEBUG: ";
+        if (!verbose && line.substr(0, debug_prefix.size()) == debug_prefix)
+            return;
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);

@@ -19,6 +19,7 @@ std::optional<int> answer_without_work(const CommandLine &command_line);
 // Library diagnostics (the tools folder line of a read) go to standard error, so standard
 // output holds only what a subcommand writes there; Qt's own notices (an unset
 // XDG_RUNTIME_DIR, font fallbacks) are dropped, only its critical and fatal messages shown.
-void route_diagnostics_to_stderr();
+// Lines starting "DEBUG: " (where the tools folder was found) are shown only when `verbose`.
+void route_diagnostics_to_stderr(bool verbose = false);
 
 } // namespace tavorin::tool

@@ -10,8 +10,11 @@ build_dir=$1
 source_dir=$2
 work=$(mktemp -d)
 console_pid=
+release_built=
 cleanup() {
     [[ -n "$console_pid" ]] && kill "$console_pid" 2>/dev/null || true
+    # The release pass below rebuilt the programs with the release's version: build them back.
+    [[ -n "$release_built" ]] && cmake --build "$build_dir" >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,12 +41,30 @@ grep -qx ' \.' <<<"$(dpkg-deb --field "$deb" Description)" || fail "no extended 
 version=$(dpkg-deb --field "$deb" Version)
 
 # Lintian as a Debian user would run it: errors and warnings fail; information tags are shown.
-lintian_log="$work/lintian.log"
-lintian --tag-display-limit 0 --display-info --pedantic "$deb" >"$lintian_log" 2>&1 || true
-sed 's/^/lintian: /' "$lintian_log" | grep -v 'running with root privileges' || true
-if grep -Eq '^[EW]: ' "$lintian_log"; then
-    fail "lintian reports errors or warnings"
-fi
+lint() {
+    local package=$1 log="$work/lintian-$(basename "$1").log"
+    lintian --tag-display-limit 0 --display-info --pedantic "$package" >"$log" 2>&1 || true
+    sed 's/^/lintian: /' "$log" | grep -v 'running with root privileges' || true
+    if grep -Eq '^[EW]: ' "$log"; then
+        fail "lintian reports errors or warnings for $(basename "$package")"
+    fi
+}
+lint "$deb"
+
+# The same package built as the release: a development build's changelog entry comes first and
+# hides the release's own entry from lintian, so the release is linted on its own.
+release_built=yes
+# CPack reads the version before it builds: write the release's version files first.
+TAVORIN_RELEASE_BUILD=1 cmake --build "$build_dir" --target tavorin_version_files tavorin_package_docs \
+    >"$work/release-version.log" 2>&1 || { cat "$work/release-version.log" >&2; fail "release version"; }
+(cd "$build_dir" && TAVORIN_RELEASE_BUILD=1 cpack -G DEB -B "$work/release" >"$work/cpack-release.log" 2>&1) ||
+    { cat "$work/cpack-release.log" >&2; fail "cpack of the release failed"; }
+release_deb=$(find "$work/release" -maxdepth 1 -name '*.deb' | head -n 1)
+[[ -n "$release_deb" ]] || fail "no release .deb produced"
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+[[ "$(dpkg-deb --field "$release_deb" Version)" == "$project_version" ]] ||
+    fail "release package's version is not $project_version"
+lint "$release_deb"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

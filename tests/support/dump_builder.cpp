@@ -1,5 +1,6 @@
 #include "support/dump_builder.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tavorin::test {
@@ -32,8 +33,6 @@ struct FlightStretch {
     int count;
     int first_alt_cm;
     int last_alt_cm;
-    int first_velocity_ms;
-    int last_velocity_ms;
 };
 
 int interpolate(int first, int last, int step, int count)
@@ -101,24 +100,27 @@ QByteArray arduino_summary(std::uint16_t apogee_m, float baseline_hpa)
 QByteArray realistic_flight_eeprom()
 {
     const FlightStretch flight[] = {
-        {1, 3, 0, 2, 0, 0},            // on the pad
-        {2, 6, 40, 18000, 20, 120},    // motor burning
-        {3, 14, 24000, 60000, 110, 5}, // coasting up
-        {4, 2, 60400, 60350, 0, -1},   // apogee
-        {5, 16, 59500, 15000, -18, -25},
-        {6, 12, 13500, 150, -9, -5},
-        {7, 5, 0, 0, 0, 0}, // on the ground again
+        {1, 3, 0, 2},                                             // on the pad
+        {2, 6, 40, 18000},                                        // motor burning
+        {3, 14, 24000, 60000},                                    // coasting up
+        {4, 2, 60400, 60350},                                     // apogee
+        {5, 16, 59500, 15000}, {6, 12, 13500, 150}, {7, 5, 0, 0}, // on the ground again
     };
+    // Samples are 0.5 s apart; each velocity is the climb since the sample before, as the
+    // altimeter derives it, in whole m/s.
+    constexpr int CM_PER_S_PER_SAMPLE_STEP = 50; // 100 cm/m * 0.5 s
 
     QList<DumpSlot> dump_slots;
+    int previous_alt_cm = 0;
     for (const FlightStretch &stretch : flight) {
         for (int step = 0; step < stretch.count; ++step) {
-            dump_slots.append(DumpSlot{
-                static_cast<std::uint16_t>(
-                    interpolate(stretch.first_alt_cm, stretch.last_alt_cm, step, stretch.count)),
-                static_cast<std::int8_t>(interpolate(
-                    stretch.first_velocity_ms, stretch.last_velocity_ms, step, stretch.count)),
-                stretch.phase});
+            const int alt_cm =
+                interpolate(stretch.first_alt_cm, stretch.last_alt_cm, step, stretch.count);
+            const double velocity_ms = double(alt_cm - previous_alt_cm) / CM_PER_S_PER_SAMPLE_STEP;
+            dump_slots.append(DumpSlot{static_cast<std::uint16_t>(alt_cm),
+                                       static_cast<std::int8_t>(std::lround(velocity_ms)),
+                                       stretch.phase});
+            previous_alt_cm = alt_cm;
         }
     }
 

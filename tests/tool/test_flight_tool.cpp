@@ -4,6 +4,7 @@
 #include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
+#include "support/dump_builder.h"
 #include "support/fake_dialogs.h"
 #include "tool/graph_picture.h"
 #include "tool_process.h"
@@ -248,6 +249,21 @@ private slots:
         const ToolRun summary = home.run({"info", example("arduino_summary.bin")});
         QCOMPARE(summary.exit_code, 0);
         QVERIFY(QString::fromUtf8(summary.out).contains("Veri: üretilmiş"));
+
+        // A phase code without a name is counted under the name that carries the code, once.
+        tavorin::test::DumpHeader header;
+        header.record_count = 3;
+        const QByteArray odd_phases =
+            tavorin::test::standard_dump(header, {{100, 1, 1}, {200, 2, 10}, {300, 3, 10}});
+        QFile odd(home.path("odd.bin"));
+        QVERIFY(odd.open(QIODevice::WriteOnly) && odd.write(odd_phases) == odd_phases.size());
+        odd.close();
+        const ToolRun unknown = home.run({"info", home.path("odd.bin")});
+        QCOMPARE(unknown.exit_code, 0);
+        const QString unknown_shown = QString::fromUtf8(unknown.out);
+        QVERIFY2(unknown_shown.contains("\nBilinmeyen Faz (10): 2 kayıt\n"),
+                 unknown.out.constData());
+        QVERIFY(unknown_shown.contains("\nYerde (1): 1 kayıt\n"));
     }
 
     void info_json_keys_data()
@@ -344,6 +360,12 @@ private slots:
         QTest::newRow("erased EEPROM")
             << QStringList{"report", example("erased_eeprom.bin"), "-o", "@/out"} << 1
             << "HATA: Döküm çözülemedi: EEPROM tamamen temizlenmiş - veri yok";
+        QTest::newRow("empty dump: the reason is said")
+            << QStringList{"info", "@/empty.bin"} << 1
+            << "HATA: Döküm çözülemedi: dosya boş (0 bayt)";
+        QTest::newRow("3 bytes: too short for a header")
+            << QStringList{"csv", "@/short.bin", "-o", "@/out"} << 1
+            << "HATA: Döküm çözülemedi: 3 bayt, bir uçuş başlığı için çok kısa";
         QTest::newRow("output folder missing")
             << QStringList{"csv", dump, "-o", "@/yok/out"} << 1 << "HATA: Dosya yazılamadı: ";
         QTest::newRow("output is a folder")
@@ -388,6 +410,12 @@ private slots:
         QFile big(home.path("big.bin"));
         QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 * 1024 * 1024 + 1));
         big.close();
+        QFile empty(home.path("empty.bin"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QFile short_dump(home.path("short.bin"));
+        QVERIFY(short_dump.open(QIODevice::WriteOnly) && short_dump.write("\x16\x16\x90", 3) == 3);
+        short_dump.close();
         for (QString &argument : arguments)
             argument.replace("@/", root);
         line_start.replace("@/", root);

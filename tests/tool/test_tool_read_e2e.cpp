@@ -56,7 +56,8 @@ private slots:
         QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
 
         const QString output = home.path("okunan.bin");
-        const ToolRun run = home.run({"read", "--port", emulator.pty_path(), "-o", output});
+        const ToolRun run =
+            home.run({"read", "--port", emulator.pty_path(), "-o", output, "--verbose"});
         QVERIFY2(run.exit_code == 0, run.err.constData());
         QVERIFY(run.out.isEmpty());
         const QStringList lines = run.error_lines();
@@ -68,9 +69,12 @@ private slots:
         QCOMPARE(read_whole(output).toHex(' '), image.toHex(' '));
 
         // The emulator serves a second read; "-" puts the dump on standard output.
+        // Without --verbose the locator's line stays out of standard error.
         const ToolRun to_stdout = home.run({"read", "--port", emulator.pty_path(), "-o", "-"});
         QCOMPARE(to_stdout.exit_code, 0);
         QCOMPARE(to_stdout.out.toHex(' '), image.toHex(' '));
+        QVERIFY2(!to_stdout.err.contains("DEBUG: "), to_stdout.err.constData());
+        QVERIFY(to_stdout.error_lines().contains("avrdude done.  Thank you."));
     }
 
     void a_failed_read_writes_nothing_data()
