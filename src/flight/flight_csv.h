@@ -17,6 +17,7 @@
 // a time that text would not give back within flight_csv_time_tolerance_s is written in the
 // shortest form that reads back to the same double (huge times, in exponent form too).
 
+#include "common/length_unit.h"
 #include "flight/flight.h"
 #include "flight/time_order.h"
 
@@ -31,13 +32,15 @@ namespace tavorin {
 // decimals plus the relative slack of "exact".
 double flight_csv_time_tolerance_s(double time_s);
 
-// The CSV text of a flight.
-QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file,
-                            double sample_rate_hz);
+// The CSV text of a flight. In feet the header row says so ("altitude_ft" with two decimals,
+// "velocity_fts" with one); in metres the text is as above.
+QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz,
+                            LengthUnit unit = LengthUnit::Metres);
 
 // Writes it to `path` in one replacing step; the error text (Turkish) when that fails.
 std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,
-                                         double sample_rate_hz, const QString &path);
+                                         double sample_rate_hz, const QString &path,
+                                         LengthUnit unit = LengthUnit::Metres);
 
 // A flight read back from its CSV.
 struct FlightCsv {
@@ -54,8 +57,9 @@ struct FlightCsvReadResult {
     QString error;
 };
 
-// Reads what flight_csv_bytes writes. Rows whose time or altitude is not a finite number are
-// skipped; no readable row is an error, as are text that is not UTF-8 and a missing header row.
+// Reads what flight_csv_bytes writes, in either unit. Rows whose time or altitude is not a finite
+// number are skipped; no readable row is an error, as are text that is not UTF-8 and a missing
+// header row.
 FlightCsvReadResult read_flight_csv(QByteArrayView bytes);
 
 // True when the text starts like a flight CSV of this program (its first comment line).

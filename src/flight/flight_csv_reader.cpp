@@ -11,6 +11,8 @@
 namespace tavorin {
 namespace {
 
+constexpr double METRES_PER_FOOT = 0.3048;
+
 constexpr std::string_view FIRST_LINE = "# Tavorin Flight Console uçuş verisi";
 
 // Header field names of the comment lines and where each goes.
@@ -80,7 +82,9 @@ struct Columns {
     qsizetype altitude = -1;
     qsizetype velocity = -1;
     qsizetype phase = -1;
-    qsizetype cells_needed = 0; // the cells a row is read up to
+    qsizetype cells_needed = 0;  // the cells a row is read up to
+    double to_metres = 1.0;      // of the altitude column
+    double velocity_to_ms = 1.0; // of the velocity column
 };
 
 Columns columns_of(std::string_view line)
@@ -90,13 +94,15 @@ Columns columns_of(std::string_view line)
     csv::Cell cell;
     for (qsizetype i = 0; names.next(cell); ++i) {
         const std::string_view name = csv::trimmed(cell.text);
-        if (name == "time_s")
+        if (name == "time_s") {
             columns.time = i;
-        else if (name == "altitude_m")
+        } else if (name == "altitude_m" || name == "altitude_ft") {
             columns.altitude = i;
-        else if (name == "velocity_ms")
+            columns.to_metres = name == "altitude_ft" ? METRES_PER_FOOT : 1.0;
+        } else if (name == "velocity_ms" || name == "velocity_fts") {
             columns.velocity = i;
-        else if (name == "phase")
+            columns.velocity_to_ms = name == "velocity_fts" ? METRES_PER_FOOT : 1.0;
+        } else if (name == "phase")
             columns.phase = i;
     }
     columns.cells_needed =
@@ -114,10 +120,11 @@ std::optional<FlightRecord> record_of(const QList<csv::Cell> &cells, const Colum
         return std::nullopt;
     FlightRecord record;
     record.time_s = *time_s;
-    record.alt_cm = truncate_to_int32(std::nearbyint(*altitude_m * 100));
+    record.alt_cm = truncate_to_int32(std::nearbyint(*altitude_m * columns.to_metres * 100));
     if (columns.velocity >= 0 && columns.velocity < cells.size()) {
         if (const auto velocity = csv::parse_number(cells[columns.velocity].text))
-            record.velocity_ms = truncate_to_int32(std::nearbyint(*velocity));
+            record.velocity_ms =
+                truncate_to_int32(std::nearbyint(*velocity * columns.velocity_to_ms));
     }
     if (columns.phase >= 0 && columns.phase < cells.size()) {
         if (const auto phase = parse_integer(cells[columns.phase].text))

@@ -67,7 +67,8 @@ double flight_csv_time_tolerance_s(double time_s)
     return 5e-10 + std::fabs(time_s) * EXACT_RELATIVE;
 }
 
-QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz)
+QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz,
+                            LengthUnit unit)
 {
     fmt::memory_buffer text;
     const auto out = std::back_inserter(text);
@@ -84,25 +85,34 @@ QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, do
     fmt::format_to(out, "# record_count: {}\n", header.record_count);
     fmt::format_to(out, "# velocity_apogee_cm: {}\n", header.velocity_apogee_cm);
     fmt::format_to(out, "# altitude_apogee_cm: {}\n", header.altitude_apogee_cm);
-    fmt::format_to(out, "time_s,altitude_m,velocity_ms,phase,phase_name\n");
+    const bool feet = unit == LengthUnit::Feet;
+    fmt::format_to(out, feet ? "time_s,altitude_ft,velocity_fts,phase,phase_name\n"
+                             : "time_s,altitude_m,velocity_ms,phase,phase_name\n");
 
     const int decimals = time_decimals(flight.records);
     PhaseNameCache names;
     for (const FlightRecord &record : flight.records) {
         append_time_text(text, record.time_s, decimals);
         text.push_back(',');
-        append_altitude_text(text, record);
         const std::string_view name = names.utf8(record.phase);
+        if (feet) {
+            // 0.01 ft and 0.1 ft/s are finer than the centimetres and whole m/s they come from.
+            fmt::format_to(out, "{:.2f},{:.1f},{},{}\n", in_unit(unit, record.alt_cm / 100.0),
+                           in_unit(unit, double(record.velocity_ms)), record.phase, name);
+            continue;
+        }
+        append_altitude_text(text, record);
         fmt::format_to(out, ",{},{},{}\n", record.velocity_ms, record.phase, name);
     }
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,
-                                         double sample_rate_hz, const QString &path)
+                                         double sample_rate_hz, const QString &path,
+                                         LengthUnit unit)
 {
     try {
-        const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz);
+        const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz, unit);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return format_text("Dosya açılamadı: {}", file.errorString());

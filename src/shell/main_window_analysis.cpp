@@ -17,6 +17,16 @@ namespace {
 
 // Written only once the user has chosen, so an unused choice leaves config.json as it was.
 constexpr const char SHOW_EVENTS_KEY[] = "show_event_markers";
+constexpr const char UNITS_KEY[] = "units"; // "m" or "ft"
+
+LengthUnit units_setting(const SettingsMap &settings)
+{
+    const auto found = settings.find(UNITS_KEY);
+    if (found == settings.end() || !found->is_string())
+        return LengthUnit::Metres;
+    return length_unit_named(QString::fromStdString(found->get<std::string>()))
+        .value_or(LengthUnit::Metres);
+}
 
 bool show_events_setting(const SettingsMap &settings)
 {
@@ -34,6 +44,15 @@ void MainWindow::add_analysis_page()
     graph_widget->set_events_shown(show_events_setting(config));
     connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
             [this](bool shown) { config[SHOW_EVENTS_KEY] = shown; });
+    const LengthUnit unit = units_setting(config);
+    graph_widget->set_units(unit);
+    analysis_page->set_units(unit);
+    csv_export->set_units(unit);
+    connect(graph_widget, &SimpleGraphWidget::units_chosen, this, [this](LengthUnit chosen) {
+        config[UNITS_KEY] = length_symbol(chosen);
+        analysis_page->set_units(chosen);
+        csv_export->set_units(chosen);
+    });
     connect(graph_widget, &SimpleGraphWidget::comparisons_changed, this,
             [this] { analysis_page->set_comparisons(graph_widget->comparison_flights()); });
     connect(graph_widget, &SimpleGraphWidget::csv_export_requested, this,

@@ -3,6 +3,7 @@
 // A compared flight's column of the analysis page: its figures where its data allows them and
 // how far the shown flight is from each (shown less compared).
 
+#include "common/length_unit.h"
 #include "flight/comparison_figures.h"
 #include "flight/flight_analysis.h"
 
@@ -15,6 +16,7 @@ namespace tavorin {
 // the compared flight has no such figure; the difference is left out where the shown flight
 // has none.
 QList<QString> comparison_figure_cells(const FlightFigures &shown,
-                                       const ComparisonFigures &compared);
+                                       const ComparisonFigures &compared,
+                                       LengthUnit unit = LengthUnit::Metres);
 
 } // namespace tavorin

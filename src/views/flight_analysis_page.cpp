@@ -64,14 +64,25 @@ void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
     events_table->setRowCount(int(events.size()));
     for (int row = 0; row < events.size(); ++row)
         set_row(events_table, row, {events[row].label, events[row].time_s, events[row].altitude_m});
-    const QList<TextRow> figures = figure_rows(analysis.figures);
+    const QList<TextRow> figures = figure_rows(analysis.figures, unit_);
     figures_table->setRowCount(int(figures.size()));
     for (int row = 0; row < figures.size(); ++row)
         set_row(figures_table, row, {figures[row].caption, figures[row].value});
-    plain_text_ = analysis_plain_text(analysis);
+    plain_text_ = analysis_plain_text(analysis, unit_);
     copy_button->setEnabled(true);
-    shown_figures_ = analysis.figures;
+    shown_analysis_ = analysis;
     show_comparison_columns();
+}
+
+void FlightAnalysisPage::set_units(LengthUnit unit)
+{
+    if (unit == unit_)
+        return;
+    unit_ = unit;
+    if (shown_analysis_) {
+        const FlightAnalysis analysis = *shown_analysis_;
+        show_analysis(analysis);
+    }
 }
 
 void FlightAnalysisPage::set_comparisons(const QList<ComparisonFlight> &flights)
@@ -89,11 +100,11 @@ void FlightAnalysisPage::show_comparison_columns()
         headers.append(name);
     figures_table->setColumnCount(int(headers.size()));
     figures_table->setHorizontalHeaderLabels(headers);
-    if (!shown_figures_)
+    if (!shown_analysis_)
         return;
     for (int i = 0; i < comparisons_.size(); ++i) {
         const QList<QString> cells =
-            comparison_figure_cells(*shown_figures_, comparisons_[i].second);
+            comparison_figure_cells(shown_analysis_->figures, comparisons_[i].second, unit_);
         for (int row = 0; row < figures_table->rowCount() && row < cells.size(); ++row)
             figures_table->setItem(row, 2 + i, new QTableWidgetItem(cells[row]));
     }
@@ -105,7 +116,7 @@ void FlightAnalysisPage::clear()
     figures_table->setRowCount(0);
     plain_text_.clear();
     copy_button->setEnabled(false);
-    shown_figures_.reset();
+    shown_analysis_.reset();
 }
 
 QString FlightAnalysisPage::plain_text() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/length_unit.h"
 #include "flight/comparison_figures.h"
 #include "flight/flight_analysis.h"
 
@@ -28,6 +29,8 @@ public:
     // A column per compared flight beside the figures (its figures and the differences); none
     // when the list is empty.
     void set_comparisons(const QList<ComparisonFlight> &flights);
+    // The unit the figures give first (metres at first); the events table stays in metres.
+    void set_units(LengthUnit unit);
 
     // What "Panoya kopyala" copies; empty when no flight is shown.
     QString plain_text() const;
@@ -41,7 +44,8 @@ private:
     void show_comparison_columns();
 
     QString plain_text_;
-    std::optional<FlightFigures> shown_figures_;
+    std::optional<FlightAnalysis> shown_analysis_;
+    LengthUnit unit_ = LengthUnit::Metres;
     QList<QPair<QString, ComparisonFigures>> comparisons_; // name, figures
 };
 

@@ -7,6 +7,7 @@
 #include "views/graph/graph_zoom.h"
 #include "views/user_dialogs.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QImageWriter>
@@ -96,7 +97,35 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
     QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
     csv_action->setEnabled(!state_->times.isEmpty());
     connect(csv_action, &QAction::triggered, this, &SimpleGraphWidget::csv_export_requested);
+    add_units_menu(*menu);
     return menu;
+}
+
+void SimpleGraphWidget::add_units_menu(QMenu &menu)
+{
+    QMenu *units = menu.addMenu(QStringLiteral("Birim: m / ft"));
+    auto *choice = new QActionGroup(units);
+    for (const LengthUnit unit : {LengthUnit::Metres, LengthUnit::Feet}) {
+        QAction *action = units->addAction(QString::fromLatin1(length_symbol(unit)));
+        action->setCheckable(true);
+        action->setChecked(state_->unit == unit);
+        choice->addAction(action);
+        connect(action, &QAction::triggered, this, [this, unit] {
+            set_units(unit);
+            emit units_chosen(unit);
+        });
+    }
+}
+
+void SimpleGraphWidget::set_units(LengthUnit unit)
+{
+    state_->set_unit(unit);
+    update();
+}
+
+LengthUnit SimpleGraphWidget::units() const
+{
+    return state_->unit;
 }
 
 void SimpleGraphWidget::set_flight_name(const QString &name)

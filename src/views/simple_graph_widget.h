@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/length_unit.h"
 #include "flight/comparison_flight.h"
 
 #include <QList>
@@ -80,6 +81,11 @@ public:
     // a file that cannot be read gives one "Hata" box and changes nothing.
     void compare_with_file();
 
+    // The unit of the axis, tooltip, ruler and legend texts (metres at first); the samples stay
+    // in metres. The menu's "Birim: m / ft" chooses it and says so with units_chosen.
+    void set_units(LengthUnit unit);
+    LengthUnit units() const;
+
     // The ruler's marks (time of A, time of B), when set.
     std::optional<double> ruler_a_time_s() const;
     std::optional<double> ruler_b_time_s() const;
@@ -100,6 +106,8 @@ signals:
     void csv_export_requested();
     // A comparison was added or removed.
     void comparisons_changed();
+    // The user chose a unit in the menu.
+    void units_chosen(LengthUnit unit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -119,6 +127,7 @@ private:
     void reset_view();
     // "Bir karşılaştırmayı kaldır" with an entry per comparison, when two or more are shown.
     void add_remove_one_menu(QMenu &menu);
+    void add_units_menu(QMenu &menu);
     // Key steps on a shown flight; false when there is nothing to move.
     bool zoom_about_centre(int angle_delta_y);
     bool pan_by_s(double shift_s);

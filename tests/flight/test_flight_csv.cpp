@@ -209,6 +209,24 @@ private slots:
                      .csv->backward_time.has_value());
     }
 
+    // In feet the header row names the unit; the flight reads back as it was.
+    void feet_are_named_in_the_header_and_read_back()
+    {
+        const Flight flight = stretched_flight(whole_flight_stretches(), 200, 37);
+        const QByteArray bytes = flight_csv_bytes(flight, "a.bin", 200, LengthUnit::Feet);
+        const QStringList lines = lines_of(bytes);
+        QVERIFY(lines.contains("time_s,altitude_ft,velocity_fts,phase,phase_name"));
+        QVERIFY(!bytes.contains("altitude_m"));
+        const QStringList small =
+            lines_of(flight_csv_bytes(small_flight(), "a.bin", 200, LengthUnit::Feet));
+        QVERIFY(small.contains("0.005,4050.39,393.7,2,Motorlu Uçuş"));
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY2(read.csv.has_value(), qPrintable(read.error));
+        QVERIFY(same_flight(read.csv->flight, flight));
+        QCOMPARE(flight_csv_bytes(flight, "a.bin", 200, LengthUnit::Metres),
+                 flight_csv_bytes(flight, "a.bin", 200));
+    }
+
     void reader_faults_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -94,6 +94,36 @@ private slots:
             QVERIFY(fixture.open().graph_widget->events_shown());
         }
     }
+
+    void the_unit_is_kept_only_once_chosen_and_the_figures_follow_it()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        window.process_file(QStringLiteral(TAVORIN_EXAMPLES_DIR "/standard_flight.bin"));
+        QTableWidget *figures = window.analysis_page->figures_table;
+        QVERIFY(figures->item(0, 1)->text().contains(QStringLiteral(" m (")));
+        window.save_config();
+        QVERIFY(!fixture.read_config().contains("\"units\""));
+
+        {
+            const std::unique_ptr<QMenu> menu = window.graph_widget->build_context_menu();
+            QAction *units = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Birim: m / ft"))
+                    units = action;
+            }
+            QVERIFY(units && units->menu());
+            units->menu()->actions().at(1)->trigger(); // ft
+        }
+        QVERIFY2(figures->item(0, 1)->text().contains(QStringLiteral(" ft (")),
+                 qPrintable(figures->item(0, 1)->text()));
+        QCOMPARE(window.analysis_page->events_table->horizontalHeaderItem(2)->text(),
+                 QStringLiteral("Yükseklik (m)"));
+        window.save_config();
+        QVERIFY(fixture.read_config().contains("\"units\": \"ft\""));
+        fixture.window.reset();
+        QCOMPARE(fixture.open().graph_widget->units(), tavorin::LengthUnit::Feet);
+    }
 };
 
 QTEST_MAIN(TestWindowAnalysis)

@@ -139,6 +139,42 @@ private slots:
             QCOMPARE(count_of(cleared, comparison_look(i).rgb), 0);
     }
 
+    // The unit entry turns the axis, tooltip and legend to feet and says so once chosen.
+    void the_unit_entry_turns_the_texts_to_feet()
+    {
+        SimpleGraphWidget widget;
+        show_hundred_seconds(widget);
+        widget.set_comparison(QStringLiteral("sim"), {0, 10, 20}, {0, 30, 60}, {}, 0.0);
+        QSignalSpy chosen(&widget, &SimpleGraphWidget::units_chosen);
+        const QImage metres = rendered(widget);
+        QCOMPARE(SimpleGraphWidgetTestAccess::legend_difference(widget),
+                 QStringLiteral("Δ apogee: +40.0 m (+66.7 %)"));
+        {
+            const std::unique_ptr<QMenu> menu = widget.build_context_menu();
+            QAction *units = menu_entry(menu->actions(), QStringLiteral("Birim: m / ft"));
+            QVERIFY(units && units->menu());
+            const QList<QAction *> choices = units->menu()->actions();
+            QCOMPARE(choices.size(), qsizetype(2));
+            QCOMPARE(choices[0]->text(), QStringLiteral("m"));
+            QVERIFY(choices[0]->isChecked());
+            QCOMPARE(choices[1]->text(), QStringLiteral("ft"));
+            choices[1]->trigger();
+        }
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(widget.units(), tavorin::LengthUnit::Feet);
+        QVERIFY(rendered(widget) != metres);
+        // 40 m is 131.2 ft; the percentage does not change.
+        QCOMPARE(SimpleGraphWidgetTestAccess::legend_difference(widget),
+                 QStringLiteral("Δ apogee: +131.2 ft (+66.7 %)"));
+        QMouseEvent move(QEvent::MouseMove, QPointF(100.5, 150),
+                         widget.mapToGlobal(QPointF(100.5, 150)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&widget, &move); // 15 s: 15 m shown, 15 m compared
+        const QString text = SimpleGraphWidgetTestAccess::hover_text(widget);
+        QVERIFY2(text.contains("\nH: 49.21 ft\nV: 3.28 ft/s\n"), qPrintable(text));
+        QVERIFY2(text.endsWith("\nKarşılaştırma: 49.21 ft"), qPrintable(text));
+    }
+
     void one_comparison_has_no_submenu_and_its_events_are_marked()
     {
         QTemporaryDir folder;

@@ -25,8 +25,8 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 const QStringList MENU_TEXTS{
-    "Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla",       "Olayları göster", "Karşılaştır…",
-    "Karşılaştırmayı kaldır",        "CSV olarak dışa aktar"};
+    "Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla",        "Olayları göster", "Karşılaştır…",
+    "Karşılaştırmayı kaldır",        "CSV olarak dışa aktar", "Birim: m / ft"};
 
 // 400 x 300: plot area x 60 .. 330, y 40 .. 260.
 constexpr int W = 400;

@@ -111,10 +111,12 @@ std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double t
 }
 
 void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size,
-                              const QString &caption)
+                              const QString &caption, LengthUnit unit)
 {
-    look.text += overlay_altitude_m ? format_text("\n{}: {:.2f} m", caption, *overlay_altitude_m)
-                                    : format_text("\n{}: —", caption);
+    look.text += overlay_altitude_m
+                     ? format_text("\n{}: {:.2f} {}", caption, in_unit(unit, *overlay_altitude_m),
+                                   length_symbol(unit))
+                     : format_text("\n{}: —", caption);
     look.box.setTop(look.box.top() - TOOLTIP_LINE_H);
     if (look.box.top() < TOOLTIP_INSET)
         look.box.moveTop(TOOLTIP_INSET);

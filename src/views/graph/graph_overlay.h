@@ -50,7 +50,8 @@ std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double t
 // caption is `caption`), added below the others; the box grows upward and stays inside a widget
 // of `size`.
 void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size,
-                              const QString &caption = QStringLiteral("Karşılaştırma"));
+                              const QString &caption = QStringLiteral("Karşılaştırma"),
+                              LengthUnit unit = LengthUnit::Metres);
 
 // The thin altitude line (grey and solid unless told otherwise) and, where there is velocity,
 // the thin dashed velocity line in the same colour, thinned per pixel column as the shown

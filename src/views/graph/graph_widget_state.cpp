@@ -54,6 +54,14 @@ void GraphWidgetState::clear_overlay()
     derive_scales();
 }
 
+void GraphWidgetState::set_unit(LengthUnit new_unit)
+{
+    if (unit == new_unit)
+        return;
+    unit = new_unit;
+    static_picture_stale = true;
+}
+
 void GraphWidgetState::set_event_markers(const QList<EventMarker> &markers)
 {
     event_markers = markers;
@@ -134,8 +142,12 @@ std::optional<GraphFrame> GraphWidgetState::frame(QSize widget_size) const
 {
     if (times.isEmpty())
         return std::nullopt;
-    return make_frame(widget_size, drawing_window(view_window(), full_range()), altitude_max_m,
-                      velocity_magnitude_ms);
+    std::optional<GraphFrame> made =
+        make_frame(widget_size, drawing_window(view_window(), full_range()), altitude_max_m,
+                   velocity_magnitude_ms);
+    if (made)
+        made->unit = unit;
+    return made;
 }
 
 std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame) const
@@ -151,7 +163,7 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
         const QString caption = shown.size() == 1 ? QStringLiteral("Karşılaştırma")
                                                   : format_text("Karşılaştırma {}", i + 1);
         add_overlay_tooltip_line(*look, overlay_altitude_at(shown[i].series, times[look->sample]),
-                                 QSize(frame.width, frame.height), caption);
+                                 QSize(frame.width, frame.height), caption, frame.unit);
     }
     return look;
 }
@@ -205,7 +217,7 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
             paint_overlay(painter, frame, comparison.series, comparison.look.rgb,
                           comparison.look.altitude_style);
             const QString difference =
-                apogee_difference_text(shown_apogee_m, comparison.series.apogee_m);
+                apogee_difference_text(shown_apogee_m, comparison.series.apogee_m, frame.unit);
             legend_differences.append(difference);
             entries.append({comparison.series.name, difference, comparison.look.rgb,
                             comparison.look.altitude_style});

@@ -48,9 +48,10 @@ struct GraphWidgetState {
     Ruler ruler;
     QString flight_name = QStringLiteral("Bu uçuş");
     ComparisonSet comparisons;
-    QString legend_difference;         // the first comparison's, as last drawn; read by tests
-    QStringList legend_differences;    // every comparison's, as last drawn; read by tests
-    double comparison_rate_hz = 200.0; // a compared dump's sample rate
+    QString legend_difference;            // the first comparison's, as last drawn; read by tests
+    QStringList legend_differences;       // every comparison's, as last drawn; read by tests
+    double comparison_rate_hz = 200.0;    // a compared dump's sample rate
+    LengthUnit unit = LengthUnit::Metres; // of the texts drawn
 
     // A left-button drag that pans a zoomed view: where it began and the window then.
     std::optional<double> drag_start_x;
@@ -89,6 +90,7 @@ struct GraphWidgetState {
     std::optional<GraphFrame> frame(QSize widget_size) const;
     std::optional<HoverLook> hover_look_in(const GraphFrame &frame) const;
     bool static_picture_current(const GraphFrame &frame, qreal device_pixel_ratio) const;
+    void set_unit(LengthUnit new_unit);
     void refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
                                 const QFont &font);
 

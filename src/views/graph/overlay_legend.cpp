@@ -29,12 +29,13 @@ QString signed_text(double value)
 } // namespace
 
 QString apogee_difference_text(std::optional<double> shown_apogee_m,
-                               std::optional<double> compared_apogee_m)
+                               std::optional<double> compared_apogee_m, LengthUnit unit)
 {
     if (!shown_apogee_m || !compared_apogee_m)
         return QStringLiteral("Δ apogee: —");
     const double difference_m = *shown_apogee_m - *compared_apogee_m;
-    QString text = format_text("Δ apogee: {} m", signed_text(difference_m));
+    QString text = format_text("Δ apogee: {} {}", signed_text(in_unit(unit, difference_m)),
+                               length_symbol(unit));
     if (*compared_apogee_m > 0.0)
         text += format_text(" ({} %)", signed_text(difference_m / *compared_apogee_m * 100.0));
     return text;

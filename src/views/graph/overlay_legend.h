@@ -18,7 +18,8 @@ namespace tavorin::graph {
 // "Δ apogee: −12.3 m (−2.0 %)": the shown flight's apogee less the compared one's, in metres
 // and as a share of the compared one's (left out when that is not positive); "—" without both.
 QString apogee_difference_text(std::optional<double> shown_apogee_m,
-                               std::optional<double> compared_apogee_m);
+                               std::optional<double> compared_apogee_m,
+                               LengthUnit unit = LengthUnit::Metres);
 
 // One compared flight in the legend.
 struct LegendEntry {
