@@ -36,7 +36,7 @@ bool ComparisonSet::add(const ComparisonFlight &flight, std::optional<double> sh
 {
     if (full())
         return false;
-    shown_lift_off_s_ = shown_lift_off_s;
+    align(shown_lift_off_s);
     sources_.append(flight);
     shown_.append(shown_comparison(flight, sources_.size() - 1, shown_lift_off_s_));
     return true;
@@ -47,7 +47,9 @@ void ComparisonSet::remove(qsizetype index)
     if (index < 0 || index >= sources_.size())
         return;
     sources_.removeAt(index);
-    align(shown_lift_off_s_); // the later ones take the earlier looks
+    shown_.removeAt(index);
+    for (qsizetype i = index; i < shown_.size(); ++i)
+        shown_[i].look = comparison_look(i); // the later ones take the earlier looks
 }
 
 void ComparisonSet::clear()
@@ -58,6 +60,8 @@ void ComparisonSet::clear()
 
 void ComparisonSet::align(std::optional<double> shown_lift_off_s)
 {
+    if (shown_.size() == sources_.size() && shown_lift_off_s == shown_lift_off_s_)
+        return;
     shown_lift_off_s_ = shown_lift_off_s;
     shown_.clear();
     for (qsizetype i = 0; i < sources_.size(); ++i)

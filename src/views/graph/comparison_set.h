@@ -32,6 +32,9 @@ struct ShownComparison {
     OverlaySeries series; // aligned
     QList<ShownComparisonEvent> events;
     ComparisonLook look;
+    // The thinned lines of the last paint; a repaint in the same frame (a new shown flight
+    // with the same lift-off, the hover's picture) draws them again without the samples.
+    mutable OverlayLineCache lines;
 };
 
 class ComparisonSet {
@@ -42,7 +45,7 @@ public:
     void remove(qsizetype index);
     void clear();
     // Moves every flight so its lift-off meets `shown_lift_off_s` (unmoved when either is
-    // unknown).
+    // unknown); nothing is redone when that time is the one they are aligned to already.
     void align(std::optional<double> shown_lift_off_s);
 
     bool empty() const { return sources_.isEmpty(); }

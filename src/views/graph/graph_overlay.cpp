@@ -124,11 +124,43 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
         look.box.moveBottom(size.height() - TOOLTIP_INSET);
 }
 
+namespace {
+
+bool same_frame(const GraphFrame &a, const GraphFrame &b)
+{
+    return a.width == b.width && a.height == b.height && a.window.start_t == b.window.start_t &&
+           a.window.end_t == b.window.end_t && a.altitude_max_m == b.altitude_max_m &&
+           a.velocity_magnitude_ms == b.velocity_magnitude_ms;
+}
+
+void fill_line_cache(OverlayLineCache &cache, const GraphFrame &frame, const OverlaySeries &overlay,
+                     const GraphSeries &series)
+{
+    cache.frame = frame;
+    cache.samples = line_samples(frame, series, true);
+    cache.velocity_kept.clear();
+    cache.velocity_arcs.clear();
+    if (overlay.velocities.isEmpty() || cache.samples.visible < 2)
+        return;
+    for (const qsizetype i : cache.samples.velocity) { // samples beyond the velocities have none
+        if (i < overlay.velocities.size())
+            cache.velocity_kept.append(i);
+    }
+    if (cache.samples.reduced)
+        cache.velocity_arcs = velocity_arc_lengths(frame, series, cache.velocity_kept);
+}
+
+} // namespace
+
 void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
-                   QRgb rgb, Qt::PenStyle altitude_style)
+                   QRgb rgb, Qt::PenStyle altitude_style, OverlayLineCache *cache)
 {
     const GraphSeries series = overlay.series();
-    const LineSamples samples = line_samples(frame, series, true);
+    OverlayLineCache own;
+    OverlayLineCache &lines = cache ? *cache : own;
+    if (!lines.frame || !same_frame(*lines.frame, frame))
+        fill_line_cache(lines, frame, overlay, series);
+    const LineSamples &samples = lines.samples;
     if (samples.visible < 2)
         return;
     painter.save();
@@ -147,20 +179,15 @@ void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeri
     if (!overlay.velocities.isEmpty()) {
         pen.setStyle(Qt::SolidLine); // the velocity line makes its own dashes
         painter.setPen(pen);
-        QList<qsizetype> kept;
-        for (const qsizetype i : samples.velocity) { // samples beyond the velocities have none
-            if (i < overlay.velocities.size())
-                kept.append(i);
-        }
+        const QList<qsizetype> &kept = lines.velocity_kept;
         QList<QPointF> velocity_points;
         velocity_points.reserve(kept.size());
         for (const qsizetype i : kept)
             velocity_points.append(
                 {frame.time_to_x(series.times[i]), frame.vel_to_y(overlay.velocities[i])});
-        const QList<double> arcs =
-            samples.reduced ? velocity_arc_lengths(frame, series, kept) : QList<double>();
         QList<QLineF> straight;
-        for (const QPolygonF &dash : dash_polylines(velocity_points, OVERLAY_PEN_WIDTH, arcs)) {
+        for (const QPolygonF &dash :
+             dash_polylines(velocity_points, OVERLAY_PEN_WIDTH, lines.velocity_arcs)) {
             if (dash.size() == 2)
                 straight.append(QLineF(dash[0], dash[1]));
             else

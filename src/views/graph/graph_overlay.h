@@ -4,6 +4,7 @@
 #include "views/graph/graph_mapping.h"
 #include "views/graph/graph_series.h"
 #include "views/graph/graph_style.h"
+#include "views/graph/line_samples.h"
 
 #include <QList>
 #include <QRgb>
@@ -53,10 +54,22 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
                               const QString &caption = QStringLiteral("Karşılaştırma"),
                               LengthUnit unit = LengthUnit::Metres);
 
+// What paint_overlay works out from the samples for one frame, kept for the next paint of the
+// same samples in the same frame (a new shown flight redraws the comparisons over it).
+struct OverlayLineCache {
+    std::optional<GraphFrame> frame;
+    LineSamples samples;
+    QList<qsizetype> velocity_kept;
+    QList<double> velocity_arcs;
+};
+
 // The thin altitude line (grey and solid unless told otherwise) and, where there is velocity,
 // the thin dashed velocity line in the same colour, thinned per pixel column as the shown
 // flight's lines are.
+// With `cache`, its samples are used when it was filled for this frame, else it is refilled;
+// whoever changes the overlay's samples empties it.
 void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
-                   QRgb rgb = OVERLAY_RGB, Qt::PenStyle altitude_style = Qt::SolidLine);
+                   QRgb rgb = OVERLAY_RGB, Qt::PenStyle altitude_style = Qt::SolidLine,
+                   OverlayLineCache *cache = nullptr);
 
 } // namespace tavorin::graph

@@ -215,7 +215,7 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
         QList<LegendEntry> entries;
         for (const ShownComparison &comparison : shown) {
             paint_overlay(painter, frame, comparison.series, comparison.look.rgb,
-                          comparison.look.altitude_style);
+                          comparison.look.altitude_style, &comparison.lines);
             const QString difference =
                 apogee_difference_text(shown_apogee_m, comparison.series.apogee_m, frame.unit);
             legend_differences.append(difference);

@@ -170,11 +170,41 @@ private slots:
         }
     }
 
+    // The kept lines serve only the frame they were made for.
+    void cached_lines_are_redone_in_a_new_frame()
+    {
+        ComparisonFlight rising = flight("a", 0, 0);
+        for (qsizetype i = 0; i < rising.time_s.size(); ++i) {
+            rising.altitude_m[i] = double(i);
+            rising.velocity_ms.append(i % 7);
+        }
+        ComparisonSet set;
+        set.add(rising, 0.0);
+        const ShownComparison &shown = set.shown()[0];
+        const auto paint = [&](const GraphFrame &frame, OverlayLineCache *cache) {
+            QImage image = blank();
+            QPainter painter(&image);
+            paint_overlay(painter, frame, shown.series, shown.look.rgb, shown.look.altitude_style,
+                          cache);
+            painter.end();
+            return image;
+        };
+        const GraphFrame whole = frame_100_s();
+        const GraphFrame zoomed = *make_frame(QSize(800, 400), TimeWindow{20, 40}, 100, 10);
+        OverlayLineCache cache;
+        QCOMPARE(paint(whole, &cache), paint(whole, nullptr));
+        QCOMPARE(paint(whole, &cache), paint(whole, nullptr)); // from the cache
+        QCOMPARE(paint(zoomed, &cache), paint(zoomed, nullptr));
+        QVERIFY(paint(zoomed, nullptr) != paint(whole, nullptr));
+    }
+
     void event_marks_are_drawn_in_the_comparisons_colour_where_aligned()
     {
         ComparisonSet set;
         set.add(flight("a", 0.5, 0, {{"APOGEE", 25}}), 10.0); // drawn at 35 s
-        set.add(flight("b", 0.5, 0, {{"APOGEE", 60}}), std::nullopt);
+        ComparisonFlight unaligned = flight("b", 0.5, 0, {{"APOGEE", 60}});
+        unaligned.lift_off_time_s.reset(); // its lift-off unknown: left where it is
+        set.add(unaligned, 10.0);
         const GraphFrame frame = frame_100_s();
         QImage image = blank();
         {
