@@ -93,6 +93,7 @@ QString help_text()
         "  --json              info çıktısı tek bir JSON nesnesi olarak\n"
         "  --size GxY          png resminin genişliği ve yüksekliği (piksel)\n"
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
+        "  --units m|ft        info metninin ve csv tablosunun uzunluk birimi (varsayılan m)\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -122,8 +123,10 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption size_option(QStringLiteral("size"), QString(), QStringLiteral("GxY"));
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"));
+    const QCommandLineOption units_option(QStringLiteral("units"), QString(),
+                                          QStringLiteral("m|ft"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, verbose_option});
+                       size_option, port_option, verbose_option, units_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -166,6 +169,10 @@ CommandLine parse_command_line(const QStringList &arguments)
          {only_with(json_option, *subcommand == Subcommand::Info, "info"),
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
           only_with(port_option, is_read, "read"),
+          only_with(units_option,
+                    (*subcommand == Subcommand::Info && !parser.isSet(json_option)) ||
+                        *subcommand == Subcommand::Csv,
+                    "info (metin) ve csv"),
           only_with(rate_option, !is_read, "info, report, csv, png ve hex"),
           only_with(output_option, takes_output, "report, csv, png ve read")}) {
         if (error)
@@ -189,6 +196,13 @@ CommandLine parse_command_line(const QStringList &arguments)
             return UsageError{QStringLiteral("Geçersiz örnekleme hızı: ") +
                               parser.value(rate_option) +
                               QStringLiteral(" (sıfırdan büyük bir sayı olmalı)")};
+    }
+    if (parser.isSet(units_option)) {
+        const std::optional<LengthUnit> units = length_unit_named(parser.value(units_option));
+        if (!units)
+            return UsageError{QStringLiteral("Geçersiz birim: ") + parser.value(units_option) +
+                              QStringLiteral(" (m ya da ft)")};
+        request.units = *units;
     }
     if (parser.isSet(size_option)) {
         const std::optional<QSize> size = parse_size(parser.value(size_option));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/length_unit.h"
+
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -19,6 +21,7 @@ struct ToolRequest {
     QSize picture_size{1600, 900};
     QString port;
     bool verbose = false; // --verbose: the libraries' "DEBUG: " lines reach standard error
+    LengthUnit units = LengthUnit::Metres; // --units: of info's text and the CSV
 };
 
 // Exit codes of the tool.

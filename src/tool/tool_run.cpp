@@ -44,9 +44,9 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
     const InfoSource source{request.dump_path, size_bytes};
     switch (request.subcommand) {
     case Subcommand::Info:
-        return request.json ? info_json(flight, source) : info_text(flight, source);
+        return request.json ? info_json(flight, source) : info_text(flight, source, request.units);
     case Subcommand::Report: return report_bytes(flight);
-    case Subcommand::Csv: return flight_csv_text(flight, request.dump_path);
+    case Subcommand::Csv: return flight_csv_text(flight, request.dump_path, request.units);
     case Subcommand::Png:
         if (picture_output)
             return picture_output(flight, request.picture_size);

@@ -339,6 +339,35 @@ private slots:
         QCOMPARE(phase_samples, sample_count);
     }
 
+    // --units ft: info's lengths and speeds and the CSV in feet; the header's values as read.
+    void units_in_feet()
+    {
+        ToolHome home;
+        const ToolRun metres = home.run({"info", example("standard_flight.bin")});
+        const ToolRun feet = home.run({"info", example("standard_flight.bin"), "--units", "ft"});
+        QCOMPARE(feet.exit_code, 0);
+        const QString shown = QString::fromUtf8(feet.out);
+        QVERIFY(shown.contains("Maksimum Yükseklik: 604.00 m\n")); // the header, as recorded
+        QVERIFY2(shown.contains("\nApogee: 1981.63 ft\nApogee: 604.00 m\n"), feet.out.constData());
+        QVERIFY(shown.contains("Max Yükseklik: 1981.63 ft\n"));
+        QVERIFY(shown.contains("En büyük yükselme hızı: 393.70 ft/s\n"));
+        QVERIFY(QString::fromUtf8(metres.out).contains("\nApogee: 604.00 m\nApogee: 1981.6"));
+        QVERIFY(metres.out != feet.out);
+
+        const QString output = home.path("ucus.csv");
+        QCOMPARE(home.run({"csv", example("standard_flight.bin"), "-o", output, "--units", "ft"})
+                     .exit_code,
+                 0);
+        const QByteArray written = read_whole(output);
+        QVERIFY(written.contains("\ntime_s,altitude_ft,velocity_fts,phase,phase_name\n"));
+        const tavorin::FlightCsvReadResult read = tavorin::read_flight_csv(written);
+        QVERIFY(read.csv.has_value());
+        const tavorin::EEPROMParser window = window_decode(example("standard_flight.bin"), 200);
+        QCOMPARE(read.csv->flight.records.size(), window.records.size());
+        for (qsizetype i = 0; i < window.records.size(); ++i)
+            QCOMPARE(read.csv->flight.records[i].alt_cm, window.records[i].alt_cm);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -398,6 +427,11 @@ private slots:
             << "HATA: Fazla argüman: ";
         QTest::newRow("two dumps")
             << QStringList{"info", dump, dump} << 2 << "HATA: Fazla argüman: ";
+        QTest::newRow("unknown unit") << QStringList{"info", dump, "--units", "yd"} << 2
+                                      << "HATA: Geçersiz birim: yd (m ya da ft)";
+        QTest::newRow("--units with report")
+            << QStringList{"report", dump, "-o", "@/out", "--units", "ft"} << 2
+            << "HATA: --units yalnızca info (metin) ve csv ile kullanılır";
     }
     void failures()
     {
