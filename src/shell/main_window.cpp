@@ -11,6 +11,7 @@
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "shell/app_constants.h"
+#include "shell/page_scroll.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
 #include "shell/window_size_floor.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -40,6 +42,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace tavorin {
@@ -170,21 +173,24 @@ void MainWindow::setup_ui()
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();
     tab_widget->setCurrentIndex(0);
-    left_column->addWidget(tab_widget, 1);
+    PageScroll *pages = scrolling_when_short(tab_widget);
+    left_column->addWidget(pages, 1);
 
     auto *right_column = new QVBoxLayout();
     right_column->setSpacing(25);
     auto *container = new QWidget(central);
-    container->setFixedWidth(380);
     auto *container_layout = new QVBoxLayout(container);
     container_layout->setContentsMargins(0, 0, 0, 0);
     container_layout->setSpacing(25);
     container_layout->addWidget(build_connection_card());
     container_layout->addWidget(build_actions_card());
     container_layout->addWidget(build_log_card(), 1);
-    right_column->addWidget(container);
+    // The cards are 380 wide; on a screen too short for them they scroll upwards.
+    PageScroll *cards = scrolling_when_short(container);
+    cards->setFixedWidth(380);
+    cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    right_column->addWidget(cards);
     right_column->addStretch();
-
     main_layout->addLayout(left_column, 65);
     main_layout->addLayout(right_column, 35);
     setCentralWidget(central);
@@ -196,8 +202,26 @@ void MainWindow::setup_ui()
 
     set_disconnected_state();
     update_tool_status();
-    // Minimum and first size: 1200 × 750, or more where the layout needs it.
-    new WindowSizeFloor(this, QSize(1200, 750));
+    setup_shortcuts();
+    // Minimum and first size: 1200 × 750, or more where the layout needs it, but never more
+    // than the screen holds (below the layout's need the pages scroll).
+    new WindowSizeFloor(this, QSize(1200, 750), [this, pages, cards, left_column, right_column] {
+        // The window's need with both scroll areas showing all they hold: each column grows by
+        // the height its content needs beyond its scroll area's own minimum, and the left one
+        // is as wide as the pages.
+        const auto whole_height = [](const QLayout *column, const QScrollArea *area) {
+            return column->minimumSize().height() +
+                   std::max(0, area->widget()->minimumSizeHint().height() -
+                                   area->minimumSizeHint().height());
+        };
+        const QSize left = left_column->minimumSize();
+        const QSize right = right_column->minimumSize();
+        const int extra_height =
+            std::max(whole_height(left_column, pages), whole_height(right_column, cards)) -
+            std::max(left.height(), right.height());
+        const int extra_width = std::max(0, tab_widget->minimumSizeHint().width() - left.width());
+        return minimumSizeHint() + QSize(extra_width, extra_height);
+    });
 }
 
 QWidget *MainWindow::build_banner(const QPixmap &logo_picture)

@@ -123,6 +123,7 @@ private:
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
     void export_logbook(const QString &path);
     void add_analysis_page();
+    void setup_shortcuts();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
                               double frequency_hz);
     void show_message(const UserMessage &message);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
@@ -75,14 +76,18 @@ QWidget *MainWindow::build_actions_card()
     btn_read->setIcon(QIcon::fromTheme(QStringLiteral("download")));
     btn_read->setCursor(Qt::PointingHandCursor);
     connect(btn_read, &QPushButton::clicked, this, &MainWindow::start_dump);
-    layout->addWidget(btn_read);
 
-    // Hidden while idle, so the card looks as it always did; a hidden widget takes no room.
+    // Hidden while idle, so the card looks as it always did. It shares the read button's row:
+    // showing it during a read never makes the window taller.
     btn_stop = new QPushButton(QStringLiteral("DURDUR"), card);
     btn_stop->setCursor(Qt::PointingHandCursor);
     btn_stop->hide();
     connect(btn_stop, &QPushButton::clicked, read_session, &ReadSession::stop);
-    layout->addWidget(btn_stop);
+    auto *read_row = new QHBoxLayout();
+    read_row->setSpacing(12);
+    read_row->addWidget(btn_read, 1);
+    read_row->addWidget(btn_stop);
+    layout->addLayout(read_row);
 
     btn_load = new QPushButton(QStringLiteral("DOSYADAN YÜKLE"), card);
     btn_load->setCursor(Qt::PointingHandCursor);
@@ -90,6 +95,10 @@ QWidget *MainWindow::build_actions_card()
     layout->addWidget(btn_load);
 
     progress = new QProgressBar(card);
+    // Its room is kept while hidden, so a read's busy bar does not grow the window either.
+    QSizePolicy progress_policy = progress->sizePolicy();
+    progress_policy.setRetainSizeWhenHidden(true);
+    progress->setSizePolicy(progress_policy);
     progress->hide();
     layout->addWidget(progress);
     return card;

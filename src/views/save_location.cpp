@@ -6,11 +6,23 @@
 
 namespace tavorin {
 
+namespace {
+
+// The documents folder where it exists, else the home folder: a proposed folder that is missing
+// makes Qt's dialog open in the working folder instead.
+QString default_folder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+} // namespace
+
 QString SaveLocation::proposed_path(const QString &file_name) const
 {
-    const QString folder = last_folder_.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : last_folder_;
+    const QString folder = last_folder_.isEmpty() ? default_folder() : last_folder_;
     return folder.isEmpty() ? file_name : QDir(folder).filePath(file_name);
 }
 

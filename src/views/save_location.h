@@ -5,11 +5,12 @@
 namespace tavorin {
 
 // Where one save dialog proposes its file: in the folder last chosen in that dialog, else in the
-// user's documents folder, so the dialog never opens in the working folder (the install folder
-// when started from a desktop menu). Lives as long as its dialog's owner, that is, one run.
+// user's documents folder where it exists, else in the home folder, so the dialog never opens in
+// the working folder (the install folder when started from a desktop menu). Lives as long as its
+// dialog's owner, that is, one run.
 class SaveLocation {
 public:
-    // `file_name` inside the folder to propose; the bare name when no documents folder is known.
+    // `file_name` inside the folder to propose; the bare name when no folder is known.
     QString proposed_path(const QString &file_name) const;
 
     // Keeps the folder of a path the user chose when that folder exists; an empty path (cancel)

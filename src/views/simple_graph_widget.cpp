@@ -243,7 +243,7 @@ void SimpleGraphWidget::paintEvent(QPaintEvent * /*event*/)
     painter.drawImage(QPointF(0, 0), state.static_picture);
     painter.setFont(font());
     graph::paint_ruler(painter, *frame, state.ruler);
-    if (const std::optional<graph::HoverLook> look = state.hover_look_in(*frame)) {
+    if (const std::optional<graph::HoverLook> look = state.hover_look_in(*frame, font())) {
         painter.setFont(font());
         graph::paint_hover_look(painter, *look, size());
         state.painted_hover_bounds = graph::hover_look_bounds(*look);

@@ -58,9 +58,19 @@ void SimpleGraphWidget::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QRect dirty = state_->painted_hover_bounds;
-    if (const std::optional<graph::HoverLook> look = state_->hover_look_in(*frame))
+    if (const std::optional<graph::HoverLook> look = state_->hover_look_in(*frame, font()))
         dirty |= graph::hover_look_bounds(*look);
     update(dirty);
+}
+
+void SimpleGraphWidget::leaveEvent(QEvent *event)
+{
+    // The marker and tooltip follow the mouse; with the mouse gone they go too.
+    if (state_->hover_pos) {
+        state_->hover_pos.reset();
+        update(state_->painted_hover_bounds);
+    }
+    QWidget::leaveEvent(event);
 }
 
 void SimpleGraphWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -73,7 +73,9 @@ private slots:
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Tavorin Flight Console"));
         // At least 1200 × 750, more where the layout needs it (test_window_size checks that).
-        QCOMPARE(window.minimumSize(), QSize(1200, 750).expandedTo(window.minimumSizeHint()));
+        QVERIFY(window.minimumWidth() >= 1200 && window.minimumHeight() >= 750);
+        QVERIFY(window.minimumWidth() >= window.minimumSizeHint().width() &&
+                window.minimumHeight() >= window.minimumSizeHint().height());
         QVERIFY(window.styleSheet().contains(QStringLiteral("QFrame#bannerCard")));
         verify_disconnected(window);
         QVERIFY(window.progress->isHidden());

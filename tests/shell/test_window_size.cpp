@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "support/dump_builder.h"
@@ -67,14 +69,25 @@ class TestWindowSize : public QObject {
     Q_OBJECT
 
 private slots:
+    // On a desktop screen the first size is the minimum, and it holds the whole layout: the
+    // pages and the cards show all they hold, no scroll bar in sight.
     void first_and_minimum_size_hold_the_layout()
     {
         WindowFixture fixture;
         MainWindow &window = fixture.open();
         show(window);
-        const QSize needed = FLOOR.expandedTo(window.minimumSizeHint());
-        QCOMPARE(window.size(), needed);
-        QCOMPARE(window.minimumSize(), needed);
+        QCOMPARE(window.size(), window.minimumSize());
+        QVERIFY(window.width() >= FLOOR.width() && window.height() >= FLOOR.height());
+        QVERIFY(window.width() >= window.minimumSizeHint().width() &&
+                window.height() >= window.minimumSizeHint().height());
+        const QList<QScrollArea *> areas =
+            window.findChildren<QScrollArea *>(QStringLiteral("pageScroll"));
+        QCOMPARE(areas.size(), 2);
+        for (QScrollArea *area : areas) {
+            QVERIFY(!area->verticalScrollBar()->isVisible());
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+            QVERIFY(area->widget()->height() >= area->widget()->minimumSizeHint().height());
+        }
     }
 
     // Every text at its full height: labels and buttons, with no flight and with one whose

@@ -19,7 +19,7 @@ struct SimpleGraphWidgetTestAccess {
     {
         const std::optional<graph::GraphFrame> frame = widget.state_->frame(widget.size());
         const std::optional<graph::HoverLook> look =
-            frame ? widget.state_->hover_look_in(*frame) : std::nullopt;
+            frame ? widget.state_->hover_look_in(*frame, widget.font()) : std::nullopt;
         return look ? look->text : QString();
     }
 
@@ -27,6 +27,15 @@ struct SimpleGraphWidgetTestAccess {
     static QStringList legend_differences(const SimpleGraphWidget &widget)
     {
         return widget.state_->legend_differences;
+    }
+
+    // The tooltip's box at the last hover position; empty when there is none.
+    static QRectF hover_box(const SimpleGraphWidget &widget)
+    {
+        const std::optional<graph::GraphFrame> frame = widget.state_->frame(widget.size());
+        const std::optional<graph::HoverLook> look =
+            frame ? widget.state_->hover_look_in(*frame, widget.font()) : std::nullopt;
+        return look ? look->box : QRectF();
     }
 
     // The comparison legend's difference line as last drawn.

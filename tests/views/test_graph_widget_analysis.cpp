@@ -8,6 +8,7 @@
 #include "views/simple_graph_widget.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -183,6 +184,23 @@ private slots:
         // A click without Shift sets nothing.
         press(widget, QPoint(250, 150));
         QCOMPARE(widget.ruler_b_time_s(), std::optional<double>(50));
+    }
+
+    // A font too large for the readout's usual box grows the box to the three lines.
+    void the_rulers_box_holds_its_text_in_a_large_font()
+    {
+        QFont font;
+        font.setPixelSize(24);
+        const QString text = tavorin::graph::ruler_text({20.0, 150.0}, {50.0, -1234.5});
+        const QRectF box = ruler_box(font, text);
+        const QSizeF needed =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text).size();
+        QVERIFY(box.width() - 12 >= needed.width() && box.height() - 8 >= needed.height());
+        QVERIFY(box.width() > ruler_box().width() && box.height() > ruler_box().height());
+        QCOMPARE(box.topLeft(), ruler_box().topLeft());
+        QFont small;
+        small.setPixelSize(10);
+        QCOMPARE(ruler_box(small, text), ruler_box());
     }
 
     void the_ruler_is_cleared_data()

@@ -4,6 +4,7 @@
 #include "views/simple_graph_widget.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QMenu>
 #include <QPainter>
@@ -519,6 +520,61 @@ private slots:
         // Its outline.
         QVERIFY(!near(image.pixel(390, 45), fill, 2));
         QVERIFY(image.pixel(390, 45) != BACKGROUND_RGB);
+    }
+
+    void leaving_the_widget_takes_the_marker_and_tooltip_away()
+    {
+        SimpleGraphWidget widget;
+        widget.resize(W, H);
+        widget.set_data({0, 10, 20, 30}, {0, 10, 20, 30});
+        const QImage never_hovered = rendered(widget);
+        move_mouse(widget, QPoint(150, 150));
+        QVERIFY(!tavorin::SimpleGraphWidgetTestAccess::hover_text(widget).isEmpty());
+        QVERIFY(rendered(widget) != never_hovered);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&widget, &leave);
+        QVERIFY(tavorin::SimpleGraphWidgetTestAccess::hover_text(widget).isEmpty());
+        QCOMPARE(rendered(widget), never_hovered);
+    }
+
+    // The box is 160 × 70 where the text fits; a larger font grows it to the text, within the
+    // widget.
+    void tooltip_box_holds_its_text_data()
+    {
+        QTest::addColumn<int>("pixel_size");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("the widget's font: the usual box") << 0 << false;
+        QTest::newRow("26 px: wider and taller than the box") << 26 << true;
+    }
+    void tooltip_box_holds_its_text()
+    {
+        QFETCH(int, pixel_size);
+        QFETCH(bool, grows);
+        SimpleGraphWidget widget;
+        widget.resize(800, 500);
+        if (pixel_size > 0) {
+            QFont font = widget.font();
+            font.setPixelSize(pixel_size);
+            widget.setFont(font);
+        }
+        // Phase 9 has no name: "Bilinmeyen Faz (9)", the longest phase text.
+        widget.set_data({0, 10, 20, 30}, {0, 10, 20, 30}, {-12.5, 3, 4, 5}, {9, 9, 9, 9});
+        rendered(widget); // the hover shows over a drawn picture
+        move_mouse(widget, QPoint(80, 300));
+        const QRectF box = tavorin::SimpleGraphWidgetTestAccess::hover_box(widget);
+        const QString text = tavorin::SimpleGraphWidgetTestAccess::hover_text(widget);
+        QVERIFY2(text.contains(QStringLiteral("Bilinmeyen Faz (9)")), qPrintable(text));
+        const QSizeF text_size = QFontMetricsF(widget.font())
+                                     .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text)
+                                     .size();
+        QVERIFY2(box.width() >= text_size.width() && box.height() >= text_size.height(),
+                 qPrintable(QString("box %1x%2, text %3x%4")
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(text_size.width())
+                                .arg(text_size.height())));
+        QCOMPARE(box.width() > 160 || box.height() > 70, grows);
+        QVERIFY(QRectF(10, 10, 780, 480).contains(box));
     }
 
     void wheel_zooms_the_time_axis_data()

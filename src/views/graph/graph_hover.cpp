@@ -5,7 +5,9 @@
 #include "views/graph/sample_search.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace tavorin::graph {
@@ -54,6 +56,29 @@ std::optional<HoverLook> hover_look(const GraphFrame &frame, const GraphSeries &
     return HoverLook{i, marker, tooltip_box(marker, QSize(frame.width, frame.height)),
                      tooltip_text(time_s, altitude_m, series.velocity_at(i),
                                   phase_text(phase, lookup), frame.unit)};
+}
+
+void fit_tooltip_to_text(HoverLook &look, const QFont &font, QSize size)
+{
+    const QSizeF needed =
+        QFontMetricsF(font)
+            .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, look.text)
+            .size();
+    const double width = std::max(look.box.width(), std::ceil(needed.width()) + 2.0);
+    const double height = std::max(look.box.height(), std::ceil(needed.height()) + 2.0);
+    if (width == look.box.width() && height == look.box.height())
+        return;
+    QRectF box(look.box.left(), look.box.bottom() - height, width, height);
+    const double inset = 10.0;
+    if (box.right() > size.width() - inset)
+        box.moveRight(size.width() - inset);
+    if (box.left() < inset)
+        box.moveLeft(inset);
+    if (box.top() < inset)
+        box.moveTop(inset);
+    if (box.bottom() > size.height() - inset)
+        box.moveBottom(size.height() - inset);
+    look.box = box;
 }
 
 void paint_hover_look(QPainter &painter, const HoverLook &look, QSize size)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+class QFont;
 class QPainter;
 
 // The hover marker and tooltip: what they show and where, then drawing them.
@@ -34,6 +35,11 @@ struct HoverLook {
 std::optional<HoverLook> hover_look(const GraphFrame &frame, const GraphSeries &series,
                                     QPoint hover, qsizetype visible_samples,
                                     PhaseNameLookup lookup);
+
+// Grows the box where its text, drawn in `font`, is wider or taller than the box (a long phase
+// name, a large system font), keeping its left and bottom edges where it can and the box inside
+// a widget of `size` by the same moves as the tooltip's placement.
+void fit_tooltip_to_text(HoverLook &look, const QFont &font, QSize size);
 
 void paint_hover_look(QPainter &painter, const HoverLook &look, QSize size);
 

@@ -4,7 +4,9 @@
 #include "views/graph/graph_style.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace tavorin::graph {
@@ -69,6 +71,19 @@ QRectF ruler_box()
     return QRectF(LEFT_MARGIN + BOX_INSET, TOP_MARGIN + BOX_INSET, BOX_W, BOX_H);
 }
 
+QRectF ruler_box(const QFont &font, const QString &text)
+{
+    // The text's margins in the box: 8 at the left, 4 at the right, a little above and below.
+    const QSizeF needed =
+        QFontMetricsF(font)
+            .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text)
+            .size();
+    QRectF box = ruler_box();
+    box.setWidth(std::max(box.width(), std::ceil(needed.width()) + 12.0));
+    box.setHeight(std::max(box.height(), std::ceil(needed.height()) + 8.0));
+    return box;
+}
+
 void paint_ruler(QPainter &painter, const GraphFrame &frame, const Ruler &ruler)
 {
     if (ruler.empty())
@@ -80,13 +95,13 @@ void paint_ruler(QPainter &painter, const GraphFrame &frame, const Ruler &ruler)
     if (ruler.b)
         paint_mark(painter, frame, *ruler.b, QStringLiteral("B"));
     if (ruler.a && ruler.b) {
-        const QRectF box = ruler_box();
+        const QString text = ruler_text(*ruler.a, *ruler.b, frame.unit);
+        const QRectF box = ruler_box(painter.font(), text);
         painter.setPen(QPen(QColor(RULER_RGB), 1));
         painter.setBrush(QColor::fromRgba(TOOLTIP_FILL_ARGB));
         painter.drawRoundedRect(box, 6, 6);
         painter.setPen(QColor(MARKER_RGB));
-        painter.drawText(box.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         ruler_text(*ruler.a, *ruler.b, frame.unit));
+        painter.drawText(box.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QFont;
 class QPainter;
 
 // The A/B ruler: two samples marked by Shift+click and what lies between them.
@@ -31,6 +32,8 @@ QString ruler_text(const RulerMark &a, const RulerMark &b, LengthUnit unit = Len
 
 // The box in the plot area's upper left corner.
 QRectF ruler_box();
+// The box grown, where `text` in `font` needs more room, to the text's size and margins.
+QRectF ruler_box(const QFont &font, const QString &text);
 
 // Each mark as a vertical line with its letter and a dot on the sample; with both, the box.
 void paint_ruler(QPainter &painter, const GraphFrame &frame, const Ruler &ruler);

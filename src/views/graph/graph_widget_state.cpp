@@ -150,7 +150,8 @@ std::optional<GraphFrame> GraphWidgetState::frame(QSize widget_size) const
     return made;
 }
 
-std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame) const
+std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame,
+                                                         const QFont &font) const
 {
     if (!hover_pos)
         return std::nullopt;
@@ -165,6 +166,7 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
         add_overlay_tooltip_line(*look, overlay_altitude_at(shown[i].series, times[look->sample]),
                                  QSize(frame.width, frame.height), caption, frame.unit);
     }
+    fit_tooltip_to_text(*look, font, QSize(frame.width, frame.height));
     return look;
 }
 

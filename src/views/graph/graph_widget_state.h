@@ -88,7 +88,8 @@ struct GraphWidgetState {
     std::optional<RulerMark> ruler_mark_at(const GraphFrame &frame, int x) const;
 
     std::optional<GraphFrame> frame(QSize widget_size) const;
-    std::optional<HoverLook> hover_look_in(const GraphFrame &frame) const;
+    // The hover's marker and tooltip, the box grown to its text in `font`.
+    std::optional<HoverLook> hover_look_in(const GraphFrame &frame, const QFont &font) const;
     bool static_picture_current(const GraphFrame &frame, qreal device_pixel_ratio) const;
     void set_unit(LengthUnit new_unit);
     void refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
