@@ -18,7 +18,7 @@ QFont window_graph_font()
     return font;
 }
 
-QImage render_graph_picture(const QList<FlightRecord> &records, QSize size)
+QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, LengthUnit unit)
 {
     const GraphSamples samples = graph_samples(records);
 
@@ -26,6 +26,7 @@ QImage render_graph_picture(const QList<FlightRecord> &records, QSize size)
     // into the transparent ARGB32 image of its PNG export.
     graph::GraphWidgetState state;
     state.set_samples(samples.times_s, samples.altitudes_m, samples.velocities_ms, samples.phases);
+    state.set_unit(unit);
     QImage picture(size, QImage::Format_ARGB32);
     if (picture.isNull())
         return picture;

@@ -6,9 +6,9 @@
 
 namespace tavorin::tool {
 
-Outcome graph_png(const DecodedFlight &flight, QSize size)
+Outcome graph_png(const DecodedFlight &flight, QSize size, LengthUnit unit)
 {
-    const QImage picture = render_graph_picture(flight.parser.records, size);
+    const QImage picture = render_graph_picture(flight.parser.records, size, unit);
     if (picture.isNull())
         return QStringLiteral("Resim için bellek yetersiz");
     QByteArray bytes;

@@ -6,6 +6,6 @@ namespace tavorin::tool {
 
 // The flight graph of `flight` as PNG bytes, drawn by render_graph_picture. Needs a
 // QGuiApplication.
-Outcome graph_png(const DecodedFlight &flight, QSize size);
+Outcome graph_png(const DecodedFlight &flight, QSize size, LengthUnit unit);
 
 } // namespace tavorin::tool

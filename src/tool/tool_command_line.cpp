@@ -93,7 +93,8 @@ QString help_text()
         "  --json              info çıktısı tek bir JSON nesnesi olarak\n"
         "  --size GxY          png resminin genişliği ve yüksekliği (piksel)\n"
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
-        "  --units m|ft        info metninin ve csv tablosunun uzunluk birimi (varsayılan m)\n"
+        "  --units m|ft        info metninin, csv tablosunun ve png grafiğinin uzunluk birimi\n"
+        "                      (varsayılan m)\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -171,8 +172,8 @@ CommandLine parse_command_line(const QStringList &arguments)
           only_with(port_option, is_read, "read"),
           only_with(units_option,
                     (*subcommand == Subcommand::Info && !parser.isSet(json_option)) ||
-                        *subcommand == Subcommand::Csv,
-                    "info (metin) ve csv"),
+                        *subcommand == Subcommand::Csv || *subcommand == Subcommand::Png,
+                    "info (metin), csv ve png"),
           only_with(rate_option, !is_read, "info, report, csv, png ve hex"),
           only_with(output_option, takes_output, "report, csv, png ve read")}) {
         if (error)

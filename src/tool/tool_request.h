@@ -21,7 +21,7 @@ struct ToolRequest {
     QSize picture_size{1600, 900};
     QString port;
     bool verbose = false; // --verbose: the libraries' "DEBUG: " lines reach standard error
-    LengthUnit units = LengthUnit::Metres; // --units: of info's text and the CSV
+    LengthUnit units = LengthUnit::Metres; // --units: of info's text, the CSV and the PNG
 };
 
 // Exit codes of the tool.

@@ -49,7 +49,7 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
     case Subcommand::Csv: return flight_csv_text(flight, request.dump_path, request.units);
     case Subcommand::Png:
         if (picture_output)
-            return picture_output(flight, request.picture_size);
+            return picture_output(flight, request.picture_size, request.units);
         break;
     case Subcommand::Hex:
     case Subcommand::Read: break;

@@ -16,7 +16,8 @@ using Outcome = std::variant<QByteArray, QString>;
 
 // Draws the PNG picture of a decoded flight at a size; given only where pictures are drawn (the
 // picture helper), so the tool itself need not load Qt's drawing libraries.
-using PictureOutput = std::function<Outcome(const DecodedFlight &flight, QSize size)>;
+using PictureOutput =
+    std::function<Outcome(const DecodedFlight &flight, QSize size, LengthUnit unit)>;
 
 // Carries out a checked request and returns the exit code: EXIT_DONE, or EXIT_WORK_FAILED
 // after one Turkish line on standard error. Needs a QCoreApplication; `png` needs

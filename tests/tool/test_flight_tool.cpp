@@ -158,6 +158,8 @@ private slots:
         QTest::newRow("default 1600x900") << QStringList{} << QSize(1600, 900);
         QTest::newRow("--size 640x360") << QStringList{"--size", "640x360"} << QSize(640, 360);
         QTest::newRow("too small for a plot") << QStringList{"--size", "100x60"} << QSize(100, 60);
+        QTest::newRow("--units ft")
+            << QStringList{"--size", "640x360", "--units", "ft"} << QSize(640, 360);
     }
     void png_is_the_windows_graph()
     {
@@ -186,6 +188,8 @@ private slots:
         graph.setFont(tavorin::tool::window_graph_font());
         graph.resize(size);
         graph.set_data(times, altitudes, velocities, phases);
+        if (size_option.contains("ft"))
+            graph.set_units(tavorin::LengthUnit::Feet);
         tavorin::test::FakeDialogs dialogs;
         const QString exported = home.path("pencere.png");
         dialogs.answer_next(exported);
@@ -431,7 +435,7 @@ private slots:
                                       << "HATA: Geçersiz birim: yd (m ya da ft)";
         QTest::newRow("--units with report")
             << QStringList{"report", dump, "-o", "@/out", "--units", "ft"} << 2
-            << "HATA: --units yalnızca info (metin) ve csv ile kullanılır";
+            << "HATA: --units yalnızca info (metin), csv ve png ile kullanılır";
     }
     void failures()
     {
