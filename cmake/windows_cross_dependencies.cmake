@@ -3,7 +3,7 @@
 # Debian's headers, exposed through a folder of their own so that the rest of /usr/include, the
 # Linux C library's, never mixes with mingw's.
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
-find_package(Qt6 6.2 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Qt6 6.2 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test)
 
 set(_host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${_host_headers})
@@ -21,3 +21,14 @@ add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${_host_headers}
     INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+
+# libxlsxwriter and its zlib, cross-built as static libraries into the Windows Qt's prefix by
+# scripts/windows/build-xlsxwriter.sh.
+find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
+find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
+find_library(XLSXWRITER_ZLIB_LIBRARY NAMES libz.a z REQUIRED)
+add_library(xlsxwriter::xlsxwriter STATIC IMPORTED)
+set_target_properties(xlsxwriter::xlsxwriter PROPERTIES
+    IMPORTED_LOCATION ${XLSXWRITER_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${XLSXWRITER_INCLUDE_DIR}
+    INTERFACE_LINK_LIBRARIES ${XLSXWRITER_ZLIB_LIBRARY})

@@ -1,5 +1,5 @@
 // Any tool output cut into any chunks: the lines are those of the whole output at once, and
-// those of a plain reference cut at CR, LF and CR LF.
+// those of a plain reference cut at CR, LF and CR LF, and where a line outgrows the limit.
 #include "device/output_line_splitter.h"
 #include "device/utf8_lossy_decoder.h"
 
@@ -27,6 +27,16 @@ QStringList reference_lines(const QByteArray &output)
         } else {
             line.append(byte);
             open = true;
+            if (line.size() > tavorin::OutputLineSplitter::MAX_LINE_BYTES) {
+                // Back to the start of a UTF-8 sequence, at most three bytes.
+                qsizetype cut = line.size() - 1;
+                for (int back = 0; back < 3 && (uchar(line[cut]) & 0xC0) == 0x80; ++back)
+                    --cut;
+                if ((uchar(line[cut]) & 0xC0) == 0x80)
+                    cut = line.size() - 1;
+                lines << tavorin::decode_utf8_lossy(line.first(cut)).trimmed();
+                line.remove(0, cut);
+            }
         }
     }
     if (open)
@@ -58,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QStringList chunked;
     for (qsizetype at = 0; at < output.size();) {
         chunk_seed = chunk_seed * 1103515245u + 12345u;
-        const qsizetype chunk = 1 + static_cast<qsizetype>((chunk_seed >> 16) % 17);
+        // Mostly small chunks; now and then one large enough to hold several cut lines.
+        const qsizetype chunk = (chunk_seed >> 28) == 0
+                                    ? 1 + static_cast<qsizetype>((chunk_seed >> 8) % 200000)
+                                    : 1 + static_cast<qsizetype>((chunk_seed >> 16) % 17);
         chunked << splitter.feed(
             QByteArrayView(output).sliced(at, qMin(chunk, output.size() - at)));
         at += chunk;

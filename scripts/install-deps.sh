@@ -9,12 +9,13 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     qt6-translations-l10n
-    nlohmann-json3-dev libfmt-dev libbenchmark-dev
+    nlohmann-json3-dev libfmt-dev libbenchmark-dev libsqlite3-dev
     avrdude
     g++-mingw-w64-x86-64-posix
     fonts-dejavu-core fonts-noto-color-emoji
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin
+    libxlsxwriter-dev poppler-utils python3-openpyxl
 )
 
 missing=()

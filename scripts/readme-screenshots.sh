@@ -2,11 +2,12 @@
 # Photographs the console for the README, each shot on a private Xvfb screen:
 # the analysis page and a comparison (docs/flight-analysis.png, docs/flight-comparison.png),
 # examples/standard_flight.bin read at 2 Hz and compared with examples/simulation_openrocket.csv;
-# and the logbook page (docs/logbook.png) over a handful of made-up flights. Needs a default build.
+# the logbook page (docs/logbook.png) over a handful of made-up flights; and the settings page
+# (docs/settings.png) with a refused rate. Needs a default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 helpers=build/default/tests/e2e
-for helper in analysis_screenshot logbook_screenshot; do
+for helper in analysis_screenshot logbook_screenshot settings_screenshot; do
     [[ -x $helpers/$helper ]] || { echo "build the default preset first" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -52,4 +53,13 @@ photograph flight-comparison 1400x860 "$helpers/analysis_screenshot" examples/st
     compare examples/simulation_openrocket.csv 4
 # Wider, so that every column of the list shows whole.
 photograph logbook 1720x900 "$helpers/logbook_screenshot" 4
-echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png
+# The settings page photographs itself (the window's own picture, on an offscreen 1920x1080
+# screen).
+settings_home="$work/settings"
+mkdir -p "$settings_home/tavorin-flight-console/Tavorin Altimeter"
+printf '{\n  "flight_frequency": 2\n}' \
+    >"$settings_home/tavorin-flight-console/Tavorin Altimeter/config.json"
+XDG_DATA_HOME="$settings_home" \
+    QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen_desktop.json" \
+    "$helpers/settings_screenshot" docs/settings.png
+echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png docs/settings.png

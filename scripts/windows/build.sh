@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the console, its tests and its tools for 64-bit Windows (preset windows) against the
-# Windows Qt that build-qt.sh left in the cache. Fails when that Qt is not there.
+# Windows Qt that build-qt.sh left in the cache and the libxlsxwriter of build-xlsxwriter.sh.
+# Fails when that Qt is not there.
 #   scripts/windows/build.sh [ninja targets...]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -10,6 +11,9 @@ if ! TAVORIN_WINDOWS_QT=$(bash "$windows_root/scripts/windows/qt-prefix.sh"); th
     exit 1
 fi
 export TAVORIN_WINDOWS_QT
+# The workbook library, built once into the cache (the path is its script's last line).
+TAVORIN_WINDOWS_XLSXWRITER=$(bash "$windows_root/scripts/windows/build-xlsxwriter.sh" | tail -n 1)
+export TAVORIN_WINDOWS_XLSXWRITER
 cd "$windows_root"
 configure_log=$(mktemp)
 trap 'rm -f "$configure_log"' EXIT

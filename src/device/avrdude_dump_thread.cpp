@@ -2,12 +2,20 @@
 
 #include "device/output_line_splitter.h"
 
+#include "common/text_format.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <exception>
 #include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 namespace tavorin {
@@ -31,6 +39,23 @@ void hide_console_window(QProcess &process)
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
         arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         arguments->startupInfo->wShowWindow = SW_HIDE;
+    });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
+// The tool dies with the thread that started it, also when this process is killed outright
+// (SIGKILL, a crash): no avrdude is left holding the serial port. Runs in the child between
+// fork and exec, so only async-signal-safe calls.
+void die_with_parent(QProcess &process)
+{
+#ifdef Q_OS_LINUX
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) // the parent died before the call took effect
+            ::_exit(127);
     });
 #else
     Q_UNUSED(process);
@@ -79,6 +104,7 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
 
     QProcess process;
     hide_console_window(process);
+    die_with_parent(process);
     process.setProgram(command.value(0));
     process.setArguments(command.mid(1));
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -88,13 +114,24 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
         return critical_error(process.errorString());
 
     OutputLineSplitter splitter;
+    QElapsedTimer since_last_line;
+    since_last_line.start();
     const auto emit_lines = [&](const QStringList &lines) {
+        if (!lines.isEmpty())
+            since_last_line.restart();
         for (const QString &line : lines)
             emit progress_update(line);
     };
 
     bool kill_sent = false;
+    bool silent_too_long = false;
     for (;;) {
+        if (!kill_sent && silence_limit_s_ > 0 &&
+            since_last_line.hasExpired(qint64(silence_limit_s_) * 1000)) {
+            process.kill();
+            kill_sent = true;
+            silent_too_long = true;
+        }
         if (!kill_sent && stop_requested_.load()) {
             process.kill();
             kill_sent = true;
@@ -110,8 +147,11 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
     if (const std::optional<QString> last_line = splitter.finish())
         emit progress_update(*last_line);
 
-    if (process.exitStatus() == QProcess::CrashExit)
+    if (process.exitStatus() == QProcess::CrashExit) {
+        if (silent_too_long)
+            return critical_error(format_text("Cihaz {} sn yanıt vermedi", silence_limit_s_));
         return critical_error(kill_sent ? STOPPED_MESSAGE : process.errorString());
+    }
     if (process.exitCode() != 0)
         return QStringLiteral("Çıkış kodu: ") + QString::number(process.exitCode());
     return std::nullopt;

@@ -25,6 +25,11 @@ public:
     // outcome if it had already ended. Called before start, the run starts nothing and ends so.
     void stop();
 
+    // Before start: a run whose tool gives no new output line for `seconds` kills the tool and
+    // ends with finished_error("Kritik Hata: Cihaz {seconds} sn yanıt vermedi"), as when a
+    // programmer is unplugged mid-read. 0, the default, sets no limit.
+    void set_silence_limit_s(int seconds) { silence_limit_s_ = seconds; }
+
     const QStringList command;
     const QString output_file;
 
@@ -42,6 +47,7 @@ private:
 
     // Set by stop() on any thread; QThread's own interruption flag is reset by start().
     std::atomic<bool> stop_requested_{false};
+    int silence_limit_s_ = 0;
 };
 
 } // namespace tavorin

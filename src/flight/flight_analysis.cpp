@@ -66,6 +66,12 @@ FlightAnalysis analyse_flight(const Flight &flight, double frequency_hz)
 {
     FlightAnalysis analysis;
     FlightFigures &figures = analysis.figures;
+    if (flight.records_synthesized) {
+        figures.from_summary = true;
+        figures.apogee_m = flight.header.max_alt_cm / 100.0;
+        figures.apogee_ft = *figures.apogee_m / METRES_PER_FOOT;
+        return analysis;
+    }
     figures.sample_rate = check_sample_rate(flight, frequency_hz);
     const QList<FlightRecord> &records = flight.records;
     if (records.isEmpty())

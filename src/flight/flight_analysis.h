@@ -28,6 +28,9 @@
 //   flight_time_s              landing time - lift-off time
 //   sample_rate                the header's duration against the span of the samples at the
 //                              configured rate (see sample_rate_check.h)
+//
+// A flight whose samples were synthesised from a summary measured only its apogee: the figures
+// hold the summary's apogee alone (from_summary set), and there are no events.
 
 #include "flight/flight.h"
 #include "flight/sample_rate_check.h"
@@ -58,6 +61,7 @@ struct FlightFigures {
     std::optional<double> landing_speed_ms;
     std::optional<double> flight_time_s;
     std::optional<SampleRateCheck> sample_rate;
+    bool from_summary = false; // the samples were made from the summary; only apogee is measured
 };
 
 struct FlightAnalysis {

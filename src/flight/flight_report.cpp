@@ -2,13 +2,13 @@
 
 #include "common/console.h"
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 #include "flight/flight_statistics.h"
 #include "flight/header_text.h"
 #include "flight/phase_name_cache.h"
 #include "flight/phase_queries.h"
 #include "flight/record_text.h"
 
-#include <QFile>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -28,9 +28,6 @@ constexpr std::string_view LINE_END = "\n";
 #endif
 
 constexpr std::string_view RECORD_SEPARATOR = "\t\t";
-
-// Large writes keep a long report to a handful of system calls.
-constexpr qint64 WRITE_CHUNK_BYTES = 1 << 20;
 
 class ReportText {
 public:
@@ -105,21 +102,6 @@ void build_report(ReportText &report, const Flight &flight, const FlightStatisti
     }
 }
 
-// Writes everything or stops at the first failure; what was written before stays.
-bool write_all(QFile &file, const fmt::memory_buffer &bytes)
-{
-    const char *next = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(next, std::min(left, WRITE_CHUNK_BYTES));
-        if (written <= 0)
-            return false;
-        next += written;
-        left -= written;
-    }
-    return file.flush();
-}
-
 bool report_failure(const QString &filename, const QString &reason)
 {
     console_print(fmt::format("Export hatası: {}: {}", filename, reason));
@@ -138,14 +120,17 @@ bool export_flight_report(const Flight &flight, const QString &filename)
         ReportText report;
         build_report(report, flight, *statistics);
 
-        QFile file(filename);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return report_failure(filename, file.errorString());
-        const bool written = write_all(file, report.bytes());
-        const QString write_error = file.errorString();
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError)
-            return report_failure(filename, written ? file.errorString() : write_error);
+        // Whole or not at all: a failure keeps an earlier report at the path as it was.
+        WholeFileWriter file(filename);
+        std::optional<QString> error = file.open();
+        if (!error) {
+            const fmt::memory_buffer &bytes = report.bytes();
+            error = file.write(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        }
+        if (!error)
+            error = file.commit();
+        if (error)
+            return report_failure(filename, *error);
         return true;
     } catch (const std::exception &failure) {
         return report_failure(filename, QString::fromUtf8(failure.what()));

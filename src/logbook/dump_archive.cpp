@@ -10,6 +10,7 @@ namespace {
 
 const QString FLIGHTS_FOLDER = QStringLiteral("flights");
 const QString READ_PREFIX = QStringLiteral("eeprom_dump_");
+const QString BIN_SUFFIX = QStringLiteral(".bin");
 
 QString canonical_dir_of(const QString &path)
 {
@@ -31,21 +32,30 @@ QString DumpArchive::flights_dir() const
     return QDir(data_dir_).filePath(FLIGHTS_FOLDER);
 }
 
-bool DumpArchive::inside_archive(const QString &dump_path) const
+bool DumpArchive::holds_in_place(const QString &dump_path) const
 {
     const QString folder = canonical_dir_of(dump_path);
     if (folder.isEmpty())
         return false;
-    return folder == QFileInfo(data_dir_).canonicalFilePath() ||
-           folder == QFileInfo(flights_dir()).canonicalFilePath();
+    const QString name = QFileInfo(dump_path).fileName();
+    if (!name.endsWith(BIN_SUFFIX))
+        return false;
+    if (folder == QFileInfo(flights_dir()).canonicalFilePath())
+        return true;
+    return folder == QFileInfo(data_dir_).canonicalFilePath() && name.startsWith(READ_PREFIX);
 }
 
 DumpArchive::Kept DumpArchive::keep(const QString &dump_path, const QByteArray &dump,
                                     const QString &sha256, const QDateTime &when) const
 {
-    if (inside_archive(dump_path))
+    if (holds_in_place(dump_path))
         return {QFileInfo(dump_path).absoluteFilePath(), QString()};
+    return keep_copy(dump, sha256, when);
+}
 
+DumpArchive::Kept DumpArchive::keep_copy(const QByteArray &dump, const QString &sha256,
+                                         const QDateTime &when) const
+{
     if (!QDir().mkpath(flights_dir()))
         return {std::nullopt, QStringLiteral("%1 klasörü oluşturulamadı").arg(flights_dir())};
     const QString stem =
@@ -72,12 +82,14 @@ QStringList DumpArchive::stored_dumps() const
     QStringList paths;
     const QDir data(data_dir_);
     for (const QString &name :
-         data.entryList({READ_PREFIX + QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+         data.entryList({READ_PREFIX + QLatin1Char('*') + BIN_SUFFIX}, QDir::Files, QDir::Name))
         paths.append(data.filePath(name));
     const QDir flights(flights_dir());
     for (const QString &name :
-         flights.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+         flights.entryList({QLatin1Char('*') + BIN_SUFFIX}, QDir::Files, QDir::Name))
         paths.append(flights.filePath(name));
+    // Listing by pattern and the rule must agree (a case-insensitive file system may differ).
+    paths.removeIf([this](const QString &path) { return !holds_in_place(path); });
     return paths;
 }
 

@@ -18,25 +18,29 @@ public:
 
     QString flights_dir() const;
 
-    // The path the logbook keeps for a dump found at `dump_path`: the path itself for a dump
-    // inside the data folder or flights/, else a copy in flights/ named by the day and the
-    // hash's first 8 hex digits (written atomically). The error text on failure.
+    // The path the logbook keeps for a dump found at `dump_path`: the path itself for a stored
+    // dump (see holds_in_place), else a copy in flights/ named by the day and the hash's first
+    // 8 hex digits (written atomically). The error text on failure.
     struct Kept {
         std::optional<QString> path;
         QString error;
     };
     Kept keep(const QString &dump_path, const QByteArray &dump, const QString &sha256,
               const QDateTime &when) const;
+    // Always a copy in flights/, under a name no other dump holds.
+    Kept keep_copy(const QByteArray &dump, const QString &sha256, const QDateTime &when) const;
 
-    // Every dump the data folder holds: eeprom_dump_*.bin beside the settings and flights/*.bin.
+    // The one rule of what the logbook keeps where it lies, and so what a rebuild finds: a
+    // read's eeprom_dump_*.bin beside the settings, and any *.bin in flights/.
+    bool holds_in_place(const QString &dump_path) const;
+
+    // Every stored dump the data folder holds, by that rule.
     QStringList stored_dumps() const;
 
     // When a stored dump was made: the time in a read's file name, else the file's time.
     static QDateTime dump_time(const QString &dump_path);
 
 private:
-    bool inside_archive(const QString &dump_path) const;
-
     QString data_dir_;
 };
 

@@ -14,6 +14,9 @@ enum class DumpLayout {
     ArduinoSummary, // a 10-byte summary whose samples are synthesised
 };
 
+// One of the flier's own texts.
+enum class OwnField { Rocket, Motor, Place, Notes };
+
 // The flier's own texts about a flight, stored exactly as given.
 struct OwnFields {
     QString rocket;
@@ -32,9 +35,9 @@ struct FlightEntry {
     FlightHeader header;              // as decoded
     int sample_count = 0;             // decoded records
     bool records_synthesized = false; // the samples were made up from the summary
-    double max_altitude_m = 0.0;      // highest record
-    double max_velocity_ms = 0.0;     // fastest record
-    double flight_time_s = 0.0;       // time of the last record
+    double max_altitude_m = 0.0;      // highest record; a summary's apogee when synthesised
+    double max_velocity_ms = 0.0;     // fastest record; 0 (not measured) when synthesised
+    double flight_time_s = 0.0;       // time of the last record; 0 (not measured) when synthesised
     OwnFields own;
 };
 

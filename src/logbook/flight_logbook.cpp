@@ -1,82 +1,48 @@
 #include "logbook/flight_logbook.h"
 
 #include "logbook/flight_rows.h"
-#include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
+#include "logbook/logbook_probe.h"
 #include "logbook/logbook_schema.h"
+#include "logbook/sqlite_failure.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 
 namespace tavorin {
 
 const QString FlightLogbook::FILE_NAME = QStringLiteral("logbook.sqlite");
-const QString FlightLogbook::BAD_FILE_NAME = QStringLiteral("logbook.sqlite.bad");
 
 namespace {
 
-// SQLite's companion files of a database in WAL mode.
-const QStringList COMPANION_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm")};
-
+// Held around look, move aside and create, so two consoles starting at once never both judge
+// and move the same file.
+const QString SETUP_LOCK_NAME = QStringLiteral("logbook.sqlite.lock");
+// Held for a console's life: a second console on the same folder is told so.
+const QString PRESENCE_LOCK_NAME = QStringLiteral("console.lock");
+// Looking at and creating a logbook takes milliseconds; a holder this slow is gone or stuck.
+constexpr int SETUP_LOCK_WAIT_MS = 15000;
+// A lock file this old whose holder is gone is taken over, even when the holder died before it
+// wrote its process id. A live holder keeps its lock however old: the system's lock on the
+// open file stops its removal.
+constexpr int STALE_LOCK_MS = 1000;
 constexpr unsigned long JOURNAL_MODE_RETRY_MS = 5;
-
-enum class FileState { Missing, Usable, Newer, Busy, Bad };
-
-struct Probe {
-    FileState state = FileState::Missing;
-    std::unique_ptr<LogbookConnection> connection;
-    int version = 0;
-    QString reason;
-};
-
-Probe probe_file(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return {FileState::Missing, nullptr, 0, QString()};
-    auto connection = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadWrite);
-    if (const auto error = connection->open_error())
-        return {FileState::Bad, nullptr, 0, *error};
-    // quick_check reads every page and finds damaged pages, records and free lists like
-    // integrity_check, in half the time; it only skips matching indexes against their table.
-    QString error;
-    const std::optional<QVariant> check =
-        connection->scalar(QStringLiteral("PRAGMA quick_check"), &error);
-    if (!check) // a file held too long by another window is not a damaged one
-        return {connection->last_failure_busy() ? FileState::Busy : FileState::Bad, nullptr, 0,
-                error};
-    if (check->toString() != QStringLiteral("ok"))
-        return {FileState::Bad, nullptr, 0, check->toString()};
-    const std::optional<int> version = logbook_schema_version(*connection, &error);
-    if (!version)
-        return {FileState::Bad, nullptr, 0, error};
-    if (*version > LOGBOOK_SCHEMA_VERSION) {
-        connection.reset();
-        auto reader = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadOnly);
-        if (const auto open_error = reader->open_error())
-            return {FileState::Bad, nullptr, *version, *open_error};
-        return {FileState::Newer, std::move(reader), *version, QString()};
-    }
-    // An empty file is a database without flights yet: filled from the dumps like a new one.
-    const FileState state = *version == 0 ? FileState::Missing : FileState::Usable;
-    return {state, std::move(connection), *version, QString()};
-}
 
 // WAL keeps readers and the one writer apart across processes; FULL makes a returned commit
 // survive a power cut, not only a killed process.
 std::optional<QString> configure_for_writing(LogbookConnection &connection)
 {
     // Changing the journal mode needs the file to itself, and SQLite does not wait for that
-    // through the busy timeout (another process may be creating the same new database), so the
-    // change is tried again for as long.
+    // through the busy timeout, so the change is tried again for as long as the timeout.
     QString error;
     std::optional<QVariant> mode;
     QElapsedTimer waited;
     waited.start();
     while (!(mode = connection.scalar(QStringLiteral("PRAGMA journal_mode = WAL"), &error)) &&
-           waited.elapsed() < LogbookConnection::BUSY_TIMEOUT_MS)
+           connection.last_failure_busy() && waited.elapsed() < connection.busy_timeout_ms())
         QThread::msleep(JOURNAL_MODE_RETRY_MS);
     if (!mode)
         return error;
@@ -85,19 +51,30 @@ std::optional<QString> configure_for_writing(LogbookConnection &connection)
     return connection.execute(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
-std::optional<QString> move_aside(const QString &path, const QString &bad_path)
+QString busy_error(const QString &reason)
 {
-    for (const QString &suffix : QStringList{QString()} + COMPANION_SUFFIXES)
-        QFile::remove(bad_path + suffix);
-    if (!QFile::rename(path, bad_path))
-        return QStringLiteral("%1 kenara alınamadı").arg(path);
-    // A stale write-ahead log must never be replayed into the new database.
-    for (const QString &suffix : COMPANION_SUFFIXES) {
-        if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, bad_path + suffix) &&
-            !QFile::remove(path + suffix))
-            return QStringLiteral("%1 kenara alınamadı").arg(path + suffix);
-    }
-    return std::nullopt;
+    return QStringLiteral("uçuş defteri başka bir konsolda meşgul (%1)").arg(reason);
+}
+
+QString left_alone_error(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 olduğu gibi bırakıldı, bu oturumda uçuş defteri tutulmayacak (%2)")
+        .arg(path, reason);
+}
+
+std::unique_ptr<QLockFile> claim_presence(const QString &data_dir, LogbookOpening &opening)
+{
+    auto presence = std::make_unique<QLockFile>(QDir(data_dir).filePath(PRESENCE_LOCK_NAME));
+    presence->setStaleLockTime(STALE_LOCK_MS);
+    if (presence->tryLock(0))
+        return presence;
+    if (presence->error() == QLockFile::LockFailedError)
+        opening.other_console =
+            QStringLiteral("Bu veri klasöründe (%1) başka bir konsol da açık; iki konsol aynı "
+                           "uçuş defterine yazar, birinin değişiklikleri ötekinde listeyi "
+                           "yenileyince görünür.")
+                .arg(QDir::toNativeSeparators(data_dir));
+    return nullptr;
 }
 
 } // namespace
@@ -116,23 +93,57 @@ QString FlightLogbook::file_path() const
     return QDir(data_dir_).filePath(FILE_NAME);
 }
 
+QStringList FlightLogbook::bad_files(const QString &data_dir)
+{
+    const QDir folder(data_dir);
+    QStringList paths;
+    for (const QString &name :
+         folder.entryList({FILE_NAME + QStringLiteral(".*.bad")}, QDir::Files, QDir::Name))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
 LogbookOpening FlightLogbook::open(const QString &data_dir, double frequency_hz)
+{
+    LogbookOptions options;
+    options.frequency_hz = frequency_hz;
+    return open(data_dir, options);
+}
+
+LogbookOpening FlightLogbook::open(const QString &data_dir, const LogbookOptions &options)
 {
     LogbookOpening opening;
     if (!QDir().mkpath(data_dir)) {
         opening.error = QStringLiteral("%1 klasörü oluşturulamadı").arg(data_dir);
         return opening;
     }
+    std::unique_ptr<QLockFile> presence = claim_presence(data_dir, opening);
     const QString path = QDir(data_dir).filePath(FILE_NAME);
-    Probe probe = probe_file(path);
+    const auto opened = [&](std::unique_ptr<LogbookConnection> connection, bool read_only) {
+        opening.logbook.reset(new FlightLogbook(data_dir, std::move(connection), read_only));
+        opening.logbook->presence_ = std::move(presence);
+    };
+
+    QLockFile setup(QDir(data_dir).filePath(SETUP_LOCK_NAME));
+    setup.setStaleLockTime(STALE_LOCK_MS);
+    // A folder this user cannot write has nothing to move aside or create: no lock is needed.
+    if (!setup.tryLock(SETUP_LOCK_WAIT_MS) && setup.error() == QLockFile::LockFailedError) {
+        opening.error = QStringLiteral("uçuş defteri başka bir konsolda hazırlanıyor");
+        return opening;
+    }
+    const bool writable = logbook_file_writable(path);
+    Probe probe = probe_logbook_file(path, writable, options.busy_timeout_ms);
 
     if (probe.state == FileState::Busy) {
-        opening.error =
-            QStringLiteral("uçuş defteri başka bir pencerede meşgul: %1").arg(probe.reason);
+        opening.error = busy_error(probe.reason);
+        return opening;
+    }
+    if (probe.state == FileState::Unusable) {
+        opening.error = left_alone_error(path, probe.reason);
         return opening;
     }
     if (probe.state == FileState::Newer) {
-        opening.logbook.reset(new FlightLogbook(data_dir, std::move(probe.connection), true));
+        opened(std::move(probe.connection), true);
         opening.notice =
             QStringLiteral("Uçuş defteri (%1) bu programdan yeni bir sürümle "
                            "yazılmış (şema %2); salt okunur açıldı, değiştirilmeyecek.")
@@ -140,55 +151,91 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, double frequency_hz)
                 .arg(probe.version);
         return opening;
     }
+    if (!writable) {
+        if (probe.state == FileState::Usable) {
+            opened(std::move(probe.connection), true);
+            opening.notice = QStringLiteral("Uçuş defteri (%1) bu kullanıcıyla yazılamıyor "
+                                            "(dosyanın sahibi: %2); salt okunur açıldı, "
+                                            "roket, motor, yer ve not alanları değiştirilemez.")
+                                 .arg(path, QFileInfo(path).owner());
+            return opening;
+        }
+        const QString reason =
+            probe.state == FileState::Damaged
+                ? QStringLiteral("dosya bozuk ama kenara alınamıyor: %1").arg(probe.reason)
+                : QStringLiteral("veri klasörüne yazılamıyor");
+        opening.error = left_alone_error(path, reason);
+        return opening;
+    }
     if (probe.state == FileState::Usable) {
         std::optional<QString> error = configure_for_writing(*probe.connection);
         if (!error)
             error = migrate_logbook(*probe.connection, probe.version);
         if (!error) {
-            opening.logbook.reset(new FlightLogbook(data_dir, std::move(probe.connection), false));
+            opened(std::move(probe.connection), false);
             return opening;
         }
-        if (probe.connection->last_failure_busy()) {
-            opening.error =
-                QStringLiteral("uçuş defteri başka bir pencerede meşgul: %1").arg(*error);
+        const int code = probe.connection->last_failure_code();
+        if (sqlite_code_means_busy(code)) {
+            opening.error = busy_error(*error);
             return opening;
         }
-        probe = {FileState::Bad, nullptr, probe.version, *error};
+        if (!sqlite_code_means_damage(code)) {
+            opening.error = left_alone_error(path, *error);
+            return opening;
+        }
+        probe = {FileState::Damaged, nullptr, probe.version, *error};
     }
 
-    const bool was_bad = probe.state == FileState::Bad;
-    if (was_bad) {
+    std::optional<QString> bad_path;
+    if (probe.state == FileState::Damaged) {
         probe.connection.reset();
-        const QString bad_path = QDir(data_dir).filePath(BAD_FILE_NAME);
-        if (const auto error = move_aside(path, bad_path)) {
-            opening.error = *error;
+        QString error;
+        bad_path = move_logbook_aside(path, QDateTime::currentDateTime(), &error);
+        if (!bad_path) {
+            opening.error = error;
             return opening;
         }
     }
     std::unique_ptr<LogbookConnection> connection = std::move(probe.connection);
     if (!connection)
-        connection = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadWrite);
+        connection = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadWrite,
+                                                         options.busy_timeout_ms);
     std::optional<QString> error = connection->open_error();
     if (!error)
         error = configure_for_writing(*connection);
     if (!error)
         error = migrate_logbook(*connection, 0);
     if (error) {
-        opening.error = *error;
+        opening.error = sqlite_code_means_busy(connection->last_failure_code())
+                            ? busy_error(*error)
+                            : left_alone_error(path, *error);
         return opening;
     }
-    opening.logbook.reset(new FlightLogbook(data_dir, std::move(connection), false));
-    const auto [rebuilt, rebuild_error] = opening.logbook->rebuild_from_dumps(frequency_hz);
-    if (rebuild_error)
+    setup.unlock(); // the new file is whole; the rebuild is ordinary writing
+    opened(std::move(connection), false);
+    const Rebuilt rebuilt = opening.logbook->rebuild_from_dumps(options);
+    const QString skipped =
+        rebuilt.skipped == 0
+            ? QString()
+            : QStringLiteral("; %1 dosya okunmadı (düz dosya değil ya da 64 MiB'den büyük)")
+                  .arg(rebuilt.skipped);
+    if (rebuilt.error)
         opening.notice =
-            QStringLiteral("Uçuş defteri dökümlerden kurulamadı: %1").arg(*rebuild_error);
-    if (was_bad)
+            QStringLiteral("Uçuş defteri dökümlerden kurulamadı: %1").arg(*rebuilt.error);
+    else if (!bad_path && rebuilt.skipped > 0)
+        opening.notice = QStringLiteral("Uçuş defteri veri klasöründeki dökümlerden kuruldu "
+                                        "(%1 uçuş%2).")
+                             .arg(rebuilt.recorded)
+                             .arg(skipped);
+    if (bad_path)
         opening.notice =
             QStringLiteral("Uçuş defteri okunamadı (%1); %2 olarak kenara alındı ve veri "
-                           "klasöründeki dökümlerden yeniden kuruldu (%3 uçuş). Roket, motor, yer "
-                           "ve not alanları kayboldu.")
-                .arg(probe.reason, BAD_FILE_NAME)
-                .arg(rebuilt);
+                           "klasöründeki dökümlerden yeniden kuruldu (%3 uçuş%4). Roket, motor, "
+                           "yer ve not alanları kayboldu.")
+                .arg(probe.reason, QFileInfo(*bad_path).fileName())
+                .arg(rebuilt.recorded)
+                .arg(skipped);
     return opening;
 }
 
@@ -199,36 +246,9 @@ std::optional<QString> FlightLogbook::refuse_write() const
     return std::nullopt;
 }
 
-RecordOutcome FlightLogbook::record_flight(const QString &dump_path, const QByteArray &dump,
-                                           const Flight &flight)
+bool FlightLogbook::last_failure_busy() const
 {
-    if (const auto refusal = refuse_write())
-        return {std::nullopt, false, *refusal};
-    FlightEntry entry = summarise_flight(dump, flight);
-
-    QString error;
-    const std::optional<DumpRow> existing = find_dump_row(*connection_, entry.dump_sha256, &error);
-    if (!error.isEmpty())
-        return {std::nullopt, false, error};
-    if (existing && QFileInfo::exists(existing->dump_path))
-        return {existing->id, false, QString()};
-
-    const QDateTime now = QDateTime::currentDateTime();
-    const DumpArchive::Kept kept = archive_.keep(dump_path, dump, entry.dump_sha256, now);
-    if (!kept.path)
-        return {std::nullopt, false, kept.error};
-    entry.dump_path = *kept.path;
-    entry.recorded_at_ms = now.toMSecsSinceEpoch();
-
-    WriteTransaction transaction(*connection_);
-    if (const auto begin_error = transaction.begin_error())
-        return {std::nullopt, false, *begin_error};
-    const StoredRow stored = upsert_flight_row(*connection_, entry);
-    if (!stored.id)
-        return {std::nullopt, false, stored.error};
-    if (const auto commit_error = transaction.commit())
-        return {std::nullopt, false, *commit_error};
-    return {stored.id, !existing, QString()};
+    return connection_->last_failure_busy();
 }
 
 std::optional<QList<FlightEntry>> FlightLogbook::flights(QString *error)
@@ -241,6 +261,11 @@ std::optional<QList<FlightEntry>> FlightLogbook::listed_flights(QString *error)
     return select_flight_rows(*connection_, FlightRows::Listed, error);
 }
 
+std::optional<OwnFields> FlightLogbook::own_fields(std::int64_t id, QString *error)
+{
+    return select_own_fields_row(*connection_, id, error);
+}
+
 std::optional<QString> FlightLogbook::set_own_fields(std::int64_t id, const OwnFields &own)
 {
     if (const auto refusal = refuse_write())
@@ -249,6 +274,19 @@ std::optional<QString> FlightLogbook::set_own_fields(std::int64_t id, const OwnF
     if (const auto error = transaction.begin_error())
         return error;
     if (const auto error = update_own_fields_row(*connection_, id, own))
+        return error;
+    return transaction.commit();
+}
+
+std::optional<QString> FlightLogbook::set_own_field(std::int64_t id, OwnField field,
+                                                    const QString &text)
+{
+    if (const auto refusal = refuse_write())
+        return refusal;
+    WriteTransaction transaction(*connection_);
+    if (const auto error = transaction.begin_error())
+        return error;
+    if (const auto error = update_own_field_row(*connection_, id, field, text))
         return error;
     return transaction.commit();
 }

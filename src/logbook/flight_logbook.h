@@ -8,13 +8,27 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace tavorin {
 
 class FlightLogbook;
 class LogbookConnection;
+
+// How a logbook is opened.
+struct LogbookOptions {
+    // Dumps found while rebuilding are decoded at this rate.
+    double frequency_hz = 200;
+    // How long a statement waits for another connection's write lock; the window's thread keeps
+    // this short and tries a refused write again later.
+    int busy_timeout_ms = 5000;
+    // Told a Turkish line now and then while a rebuild reads many dumps.
+    std::function<void(const QString &line)> progress;
+};
 
 // The outcome of opening the logbook: the logbook (none when it cannot be had at all), and a
 // Turkish line for the window's log when something the flier should know happened.
@@ -22,6 +36,8 @@ struct LogbookOpening {
     std::unique_ptr<FlightLogbook> logbook;
     std::optional<QString> notice;
     std::optional<QString> error;
+    // Another console has the same data folder open: both write into one logbook.
+    std::optional<QString> other_console;
 };
 
 // The outcome of recording a flight: its row id, whether it was new, or why it failed.
@@ -29,20 +45,27 @@ struct RecordOutcome {
     std::optional<std::int64_t> id;
     bool added = false;
     QString error;
+    // The write failed only because another console held the logbook: worth trying again.
+    bool busy = false;
+    // A Turkish line on a kept dump found replaced or gone, and kept again.
+    std::optional<QString> warning;
 };
 
 // The flights the flier has read or opened, in logbook.sqlite beside config.json. The dumps
-// are the truth: a database that is missing, unreadable or corrupt is rebuilt from them; a
-// database of a newer schema is only read. Every write is one transaction; other connections
-// and processes may use the file at once.
+// are the truth: a database that is not a database, corrupt or not of its schema is moved aside
+// and rebuilt from them; one the disk or the permissions stand in front of is left alone; a
+// database of a newer schema, or one this user cannot write, is only read. Every write is one
+// transaction; other connections and processes may use the file at once.
 class FlightLogbook {
 public:
-    static const QString FILE_NAME;     // logbook.sqlite
-    static const QString BAD_FILE_NAME; // logbook.sqlite.bad
+    static const QString FILE_NAME; // logbook.sqlite
 
-    // Opens (creating, migrating or rebuilding as needed) the logbook of a data folder. Dumps
-    // found while rebuilding are decoded at `frequency_hz`.
+    // Opens (creating, migrating or rebuilding as needed) the logbook of a data folder.
+    static LogbookOpening open(const QString &data_dir, const LogbookOptions &options);
     static LogbookOpening open(const QString &data_dir, double frequency_hz = 200);
+
+    // The damaged logbooks moved aside in a data folder, oldest name first.
+    static QStringList bad_files(const QString &data_dir);
 
     ~FlightLogbook();
     FlightLogbook(const FlightLogbook &) = delete;
@@ -60,21 +83,36 @@ public:
     std::optional<QList<FlightEntry>> flights(QString *error = nullptr);
     // The same with only what the list shows and searches: hash and header values stay empty.
     std::optional<QList<FlightEntry>> listed_flights(QString *error = nullptr);
-    // The error text on failure.
+    // One flight's own fields as stored now; none (with `error` set, empty when the row is
+    // gone) on failure.
+    std::optional<OwnFields> own_fields(std::int64_t id, QString *error = nullptr);
+    // Writes all four own fields. The error text on failure.
     std::optional<QString> set_own_fields(std::int64_t id, const OwnFields &own);
+    // Writes one own field and leaves the others as another console may have set them.
+    std::optional<QString> set_own_field(std::int64_t id, OwnField field, const QString &text);
+    // Whether the last failed write failed only because another console held the logbook.
+    bool last_failure_busy() const;
     // Removes a flight's row; its dump stays where it is.
     std::optional<QString> remove_flight(std::int64_t id);
+    // Why a flight's dump cannot be opened as that flight: gone, or no longer the same bytes.
+    std::optional<QString> dump_problem(std::int64_t id);
 
 private:
     FlightLogbook(QString data_dir, std::unique_ptr<LogbookConnection> connection, bool read_only);
 
     std::optional<QString> refuse_write() const;
-    // Records every stored dump that decodes; the number recorded, or the error text.
-    std::pair<int, std::optional<QString>> rebuild_from_dumps(double frequency_hz);
+    struct Rebuilt {
+        int recorded = 0;
+        int skipped = 0; // files the bounded reader refused
+        std::optional<QString> error;
+    };
+    // Records every stored dump that decodes.
+    Rebuilt rebuild_from_dumps(const LogbookOptions &options);
 
     QString data_dir_;
     DumpArchive archive_;
     std::unique_ptr<LogbookConnection> connection_;
+    std::unique_ptr<QLockFile> presence_; // held while this console has the data folder open
     bool read_only_ = false;
 };
 

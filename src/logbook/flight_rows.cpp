@@ -91,8 +91,10 @@ StoredRow upsert_flight_row(LogbookConnection &connection, const FlightEntry &en
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (dump_sha256) DO UPDATE SET dump_path = excluded.dump_path"
         " RETURNING id"));
-    if (!prepared)
+    if (!prepared) {
+        connection.note_failure(query);
         return {std::nullopt, query_error(query)};
+    }
     const FlightHeader &header = entry.header;
     for (const QVariant &value : {
              QVariant(entry.dump_sha256),
@@ -118,27 +120,104 @@ StoredRow upsert_flight_row(LogbookConnection &connection, const FlightEntry &en
              text_value(entry.own.notes),
          })
         query.addBindValue(value);
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        connection.note_failure(query);
         return {std::nullopt, query_error(query)};
+    }
     const std::int64_t id = query.value(0).toLongLong();
     query.finish(); // the statement ends before the transaction commits
     return {id, QString()};
 }
 
+namespace {
+
+QList<DumpRow> dump_rows(LogbookConnection &connection, const QString &condition,
+                         const QVariant &value, QString *error)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    QList<DumpRow> rows;
+    if (!query.prepare(QStringLiteral("SELECT id, dump_path, dump_sha256 FROM flights WHERE %1 = ?")
+                           .arg(condition))) {
+        connection.note_failure(query);
+        if (error)
+            *error = query_error(query);
+        return rows;
+    }
+    query.addBindValue(value);
+    if (!query.exec()) {
+        connection.note_failure(query);
+        if (error)
+            *error = query_error(query);
+        return rows;
+    }
+    while (query.next())
+        rows.append(
+            {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
+    return rows;
+}
+
+std::optional<DumpRow> first_row(const QList<DumpRow> &rows)
+{
+    return rows.isEmpty() ? std::nullopt : std::optional<DumpRow>(rows.first());
+}
+
+// The column of an own field; the names are ours, never outside text.
+QString own_column(OwnField field)
+{
+    switch (field) {
+    case OwnField::Rocket: return QStringLiteral("rocket");
+    case OwnField::Motor: return QStringLiteral("motor");
+    case OwnField::Place: return QStringLiteral("place");
+    case OwnField::Notes: break;
+    }
+    return QStringLiteral("notes");
+}
+
+} // namespace
+
 std::optional<DumpRow> find_dump_row(LogbookConnection &connection, const QString &sha256,
                                      QString *error)
 {
+    return first_row(dump_rows(connection, QStringLiteral("dump_sha256"), sha256, error));
+}
+
+std::optional<DumpRow> find_row_by_id(LogbookConnection &connection, std::int64_t id,
+                                      QString *error)
+{
+    return first_row(dump_rows(connection, QStringLiteral("id"), qint64(id), error));
+}
+
+QList<DumpRow> find_rows_at_path(LogbookConnection &connection, const QString &dump_path,
+                                 QString *error)
+{
+    return dump_rows(connection, QStringLiteral("dump_path"), dump_path, error);
+}
+
+std::optional<OwnFields> select_own_fields_row(LogbookConnection &connection, std::int64_t id,
+                                               QString *error)
+{
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT id, dump_path FROM flights WHERE dump_sha256 = ?"));
-    query.addBindValue(sha256);
+    query.prepare(QStringLiteral("SELECT rocket, motor, place, notes FROM flights WHERE id = ?"));
+    query.addBindValue(qint64(id));
     if (!query.exec()) {
+        connection.note_failure(query);
         if (error)
             *error = query_error(query);
         return std::nullopt;
     }
     if (!query.next())
         return std::nullopt;
-    return DumpRow{query.value(0).toLongLong(), query.value(1).toString()};
+    return OwnFields{query.value(0).toString(), query.value(1).toString(),
+                     query.value(2).toString(), query.value(3).toString()};
+}
+
+std::optional<QString> update_own_field_row(LogbookConnection &connection, std::int64_t id,
+                                            OwnField field, const QString &text)
+{
+    return connection.execute(
+        QStringLiteral("UPDATE flights SET %1 = ? WHERE id = ?").arg(own_column(field)),
+        {text_value(text), qint64(id)});
 }
 
 std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connection, FlightRows rows,
@@ -148,6 +227,7 @@ std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connecti
     query.setForwardOnly(true);
     const QString &columns = rows == FlightRows::Whole ? WHOLE_COLUMNS : LISTED_COLUMNS;
     if (!query.exec(QStringLiteral("SELECT %1 FROM flights").arg(columns))) {
+        connection.note_failure(query);
         if (error)
             *error = query_error(query);
         return std::nullopt;

@@ -23,6 +23,11 @@ FlightEntry summarise_flight(const QByteArray &dump, const Flight &flight)
     entry.records_synthesized = flight.records_synthesized;
     entry.header = flight.header;
     entry.sample_count = static_cast<int>(std::min<qsizetype>(records.size(), INT_MAX));
+    if (flight.records_synthesized) {
+        // Samples made up from a summary measured nothing: only the summary's apogee stands.
+        entry.max_altitude_m = flight.header.max_alt_cm / 100.0;
+        return entry;
+    }
     if (!records.isEmpty()) {
         const auto highest = std::max_element(
             records.cbegin(), records.cend(),

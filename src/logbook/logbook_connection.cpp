@@ -1,8 +1,11 @@
 #include "logbook/logbook_connection.h"
 
+#include "logbook/sqlite_failure.h"
+
 #include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 namespace tavorin {
 namespace {
@@ -14,38 +17,56 @@ QString next_connection_name()
     return QStringLiteral("tavorin_logbook_%1").arg(connection_counter.fetchAndAddRelaxed(1));
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, in the low byte of an extended result code.
-bool busy_failure(const QSqlQuery &query)
+QString error_text(const QSqlError &error)
 {
-    const int code = query.lastError().nativeErrorCode().toInt() & 0xFF;
-    return code == 5 || code == 6;
+    // SQLite's own words; the driver's English prefix says nothing more.
+    const QString sqlite_text =
+        error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return sqlite_failure_text(error.nativeErrorCode().toInt(), sqlite_text);
 }
 
 } // namespace
 
 QString query_error(const QSqlQuery &query)
 {
-    const QSqlError error = query.lastError();
-    return error.text().isEmpty() ? QStringLiteral("SQLite hatası") : error.text();
+    return error_text(query.lastError());
 }
 
-LogbookConnection::LogbookConnection(const QString &file_path, ConnectionMode mode)
-    : name_(next_connection_name())
+int query_error_code(const QSqlQuery &query)
+{
+    return query.lastError().nativeErrorCode().toInt();
+}
+
+LogbookConnection::LogbookConnection(const QString &file_path, ConnectionMode mode,
+                                     int busy_timeout_ms)
+    : name_(next_connection_name()), busy_timeout_ms_(busy_timeout_ms)
 {
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     if (!database_.isValid()) {
         open_error_ = QStringLiteral("SQLite sürücüsü (QSQLITE) bulunamadı");
+        last_failure_code_ = SQLITE_CODE_CANTOPEN;
         return;
     }
-    database_.setDatabaseName(file_path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BUSY_TIMEOUT_MS);
-    if (mode == ConnectionMode::ReadOnly)
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout_ms_);
+    if (mode != ConnectionMode::ReadWrite)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (mode == ConnectionMode::Immutable) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        database_.setDatabaseName(QUrl::fromLocalFile(file_path).toString(QUrl::FullyEncoded) +
+                                  QStringLiteral("?immutable=1"));
+    } else {
+        database_.setDatabaseName(file_path);
+    }
     database_.setConnectOptions(options);
     if (!database_.open()) {
-        open_error_ = database_.lastError().text();
+        last_failure_code_ = database_.lastError().nativeErrorCode().toInt();
+        if (last_failure_code_ == 0)
+            last_failure_code_ = SQLITE_CODE_CANTOPEN;
+        open_error_ = error_text(database_.lastError());
         return;
     }
+    // A trigger or view planted in the file may not call functions with side effects.
+    execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
     // The whole list is read at once: pages mapped rather than copied, and kept in memory.
     execute(QStringLiteral("PRAGMA mmap_size = 268435456"));
     execute(QStringLiteral("PRAGMA cache_size = -32768"));
@@ -58,17 +79,27 @@ LogbookConnection::~LogbookConnection()
     QSqlDatabase::removeDatabase(name_);
 }
 
+bool LogbookConnection::last_failure_busy() const
+{
+    return sqlite_code_means_busy(last_failure_code_);
+}
+
+void LogbookConnection::note_failure(const QSqlQuery &query)
+{
+    last_failure_code_ = query_error_code(query);
+}
+
 std::optional<QString> LogbookConnection::execute(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(database_);
     if (!query.prepare(sql)) {
-        last_failure_busy_ = busy_failure(query);
+        note_failure(query);
         return query_error(query);
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        last_failure_busy_ = busy_failure(query);
+        note_failure(query);
         return query_error(query);
     }
     return std::nullopt;
@@ -78,7 +109,7 @@ std::optional<QVariant> LogbookConnection::scalar(const QString &sql, QString *e
 {
     QSqlQuery query(database_);
     if (!query.exec(sql) || !query.next()) {
-        last_failure_busy_ = busy_failure(query);
+        note_failure(query);
         if (error)
             *error = query_error(query);
         return std::nullopt;

@@ -23,6 +23,19 @@ const QStringList HEADER_ROW = {
     QStringLiteral("Döküm Dosyası"),
 };
 
+// A text that a spreadsheet would take for a formula gets a leading apostrophe, which the
+// spreadsheet shows as text and does not run.
+QString defused(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.at(0);
+    const bool formula_start = first == QLatin1Char('=') || first == QLatin1Char('+') ||
+                               first == QLatin1Char('-') || first == QLatin1Char('@') ||
+                               first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    return formula_start ? QLatin1Char('\'') + text : text;
+}
+
 // A field in quotes when it holds the separator, a quote or a line break; quotes doubled.
 QString csv_field(const QString &text)
 {
@@ -40,33 +53,49 @@ QString decimal_comma(double value, int decimals)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString csv_row(const QStringList &fields)
+// A field of the row: a text from outside the program, or a number the program wrote.
+struct CsvField {
+    QString text;
+    bool number = false;
+};
+
+QString csv_row(const QList<CsvField> &fields)
 {
     QStringList quoted;
     quoted.reserve(fields.size());
-    for (const QString &field : fields)
-        quoted.append(csv_field(field));
+    for (const CsvField &field : fields)
+        quoted.append(csv_field(field.number ? field.text : defused(field.text)));
     return quoted.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+}
+
+QString header_row()
+{
+    QList<CsvField> fields;
+    for (const QString &title : HEADER_ROW)
+        fields.append({title});
+    return csv_row(fields);
 }
 
 } // namespace
 
 QByteArray logbook_csv(const QList<FlightEntry> &flights)
 {
-    QString text = csv_row(HEADER_ROW);
+    QString text = header_row();
     for (const FlightEntry &flight : flights) {
+        const bool measured = !flight.records_synthesized;
         text += csv_row({
-            recorded_at_text(flight),
-            flight.own.rocket,
-            flight.own.motor,
-            flight.own.place,
-            decimal_comma(flight.max_altitude_m, 1),
-            decimal_comma(flight.max_velocity_ms, 1),
-            decimal_comma(flight.flight_time_s, 2),
-            QString::number(flight.sample_count),
-            layout_text(flight),
-            flight.own.notes,
-            flight.dump_path,
+            {recorded_at_text(flight)},
+            {flight.own.rocket},
+            {flight.own.motor},
+            {flight.own.place},
+            {decimal_comma(flight.max_altitude_m, 1), true},
+            // A synthesised flight measured neither speed, time nor samples: left empty.
+            {measured ? decimal_comma(flight.max_velocity_ms, 1) : QString(), true},
+            {measured ? decimal_comma(flight.flight_time_s, 2) : QString(), true},
+            {measured ? QString::number(flight.sample_count) : QString(), true},
+            {layout_text(flight)},
+            {flight.own.notes},
+            {flight.dump_path},
         });
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

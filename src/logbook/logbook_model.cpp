@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "logbook/entry_texts.h"
 #include "logbook/flight_logbook.h"
+#include "logbook/logbook_model_fields.h"
 
 #include <QCollator>
 #include <QHash>
@@ -10,9 +11,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace tavorin {
 namespace {
+
+// What a synthesised flight did not measure, and the mark of its summary's apogee.
+const QString NOT_MEASURED = QStringLiteral("—");
+const QString SUMMARY_MARK = QStringLiteral("özet");
 
 // Notes are shown in the list by their first line, this long at most.
 constexpr qsizetype NOTE_PREVIEW_CHARS = 80;
@@ -26,30 +32,14 @@ QString note_preview(const QString &notes)
     return preview;
 }
 
-QString fold(const QString &text)
-{
-    return text.toCaseFolded();
-}
-
-QString folded_own_fields(const OwnFields &own)
-{
-    // The separator keeps a search from matching across two fields.
-    const QChar separator(0x1F);
-    return fold(own.rocket + separator + own.motor + separator + own.place + separator + own.notes);
-}
-
-bool is_own_column(int column)
-{
-    return column == LogbookModel::RocketColumn || column == LogbookModel::MotorColumn ||
-           column == LogbookModel::PlaceColumn || column == LogbookModel::NotesColumn;
-}
-
 template <typename T> int three_way(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 } // namespace
+
+using namespace logbook_model_detail;
 
 LogbookModel::LogbookModel(FlightLogbook &logbook, QObject *parent)
     : QAbstractTableModel(parent), logbook_(logbook)
@@ -67,6 +57,7 @@ bool LogbookModel::reload()
     beginResetModel();
     entries_ = std::move(*flights);
     folded_own_.clear(); // folded again by the next search
+    folded_text_.clear();
     order_entries();
     filter_entries();
     endResetModel();
@@ -115,7 +106,7 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     const FlightEntry &flight = entry(index.row());
     const int column = index.column();
     if (role == Qt::EditRole && is_own_column(column))
-        return own_field_text(flight.own, column);
+        return own_field_text(fresh_own_fields(index.row()), column);
     if (role == Qt::TextAlignmentRole) {
         const bool numeric =
             column == MaxAltitudeColumn || column == FlightTimeColumn || column == SamplesColumn;
@@ -130,9 +121,16 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
     case RocketColumn: return flight.own.rocket;
     case MotorColumn: return flight.own.motor;
     case PlaceColumn: return flight.own.place;
-    case MaxAltitudeColumn: return format_text("{:.1f}", flight.max_altitude_m);
-    case FlightTimeColumn: return format_text("{:.1f}", flight.flight_time_s);
-    case SamplesColumn: return flight.sample_count;
+    case MaxAltitudeColumn:
+        // A summary's apogee is all a synthesised flight measured; the row says so.
+        return flight.records_synthesized
+                   ? format_text("{:.1f} ({})", flight.max_altitude_m, SUMMARY_MARK)
+                   : format_text("{:.1f}", flight.max_altitude_m);
+    case FlightTimeColumn:
+        return flight.records_synthesized ? NOT_MEASURED
+                                          : format_text("{:.1f}", flight.flight_time_s);
+    case SamplesColumn:
+        return flight.records_synthesized ? QVariant(NOT_MEASURED) : QVariant(flight.sample_count);
     case LayoutColumn: return layout_text(flight);
     case NotesColumn: return note_preview(flight.own.notes);
     default: return {};
@@ -155,60 +153,6 @@ QVariant LogbookModel::headerData(int section, Qt::Orientation orientation, int 
     case NotesColumn: return QStringLiteral("Notlar");
     default: return {};
     }
-}
-
-bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= visible_.size() ||
-        !is_own_column(index.column()))
-        return false;
-    const int entry_index = visible_.at(index.row());
-    FlightEntry &flight = entries_[entry_index];
-    OwnFields own = flight.own;
-    const QString text = value.toString();
-    switch (index.column()) {
-    case RocketColumn: own.rocket = text; break;
-    case MotorColumn: own.motor = text; break;
-    case PlaceColumn: own.place = text; break;
-    default: own.notes = text; break;
-    }
-    if (own_field_text(own, index.column()) == own_field_text(flight.own, index.column()))
-        return true;
-    if (const auto error = logbook_.set_own_fields(flight.id, own)) {
-        emit failure(QStringLiteral("Uçuş bilgisi kaydedilemedi: %1").arg(*error));
-        return false;
-    }
-    flight.own = own;
-    if (!folded_own_.isEmpty())
-        folded_own_[entry_index] = folded_own_fields(own);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
-}
-
-bool LogbookModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > visible_.size())
-        return false;
-    for (int last = row + count - 1; last >= row; --last) {
-        const int entry_index = visible_.at(last);
-        if (const auto error = logbook_.remove_flight(entries_.at(entry_index).id)) {
-            emit failure(QStringLiteral("Uçuş defterden çıkarılamadı: %1").arg(*error));
-            return false;
-        }
-        beginRemoveRows(QModelIndex(), last, last);
-        entries_.removeAt(entry_index);
-        if (!folded_own_.isEmpty())
-            folded_own_.removeAt(entry_index);
-        for (QList<int> *indices : {&sorted_, &visible_}) {
-            indices->removeOne(entry_index);
-            for (int &index : *indices) {
-                if (index > entry_index)
-                    --index;
-            }
-        }
-        endRemoveRows();
-    }
-    return true;
 }
 
 void LogbookModel::sort(int column, Qt::SortOrder order)
@@ -317,17 +261,39 @@ void LogbookModel::filter_entries()
         folded_own_.reserve(entries_.size());
         for (const FlightEntry &flight : std::as_const(entries_))
             folded_own_.append(folded_own_fields(flight.own));
+        folded_text_.clear();
+    }
+    if (folded_text_.isEmpty() && !folded_own_.isEmpty()) {
+        // One text for all flights: a search reads memory in order instead of 100,000 strings
+        // scattered over the heap.
+        qsizetype length = 0;
+        for (const QString &own : std::as_const(folded_own_))
+            length += own.size() + 1;
+        folded_text_.reserve(length);
+        folded_starts_.clear();
+        folded_starts_.reserve(folded_own_.size() + 1);
+        for (const QString &own : std::as_const(folded_own_)) {
+            folded_starts_.append(folded_text_.size());
+            folded_text_ += own;
+            folded_text_ += ENTRY_SEPARATOR; // no match runs from one flight into the next
+        }
+        folded_starts_.append(folded_text_.size());
+    }
+    std::vector<bool> hit(size_t(entries_.size()), false);
+    const QStringView text(folded_text_);
+    qsizetype position = 0;
+    while ((position = text.indexOf(filter_folded_, position)) >= 0) {
+        const auto after =
+            std::upper_bound(folded_starts_.cbegin(), folded_starts_.cend(), position);
+        const qsizetype entry_index = (after - folded_starts_.cbegin()) - 1;
+        hit[size_t(entry_index)] = true;
+        position = *after; // the next flight's fields
     }
     visible_.clear();
     for (const int index : std::as_const(sorted_)) {
-        if (matches_filter(index))
+        if (hit[size_t(index)])
             visible_.append(index);
     }
-}
-
-bool LogbookModel::matches_filter(int entry_index) const
-{
-    return folded_own_.at(entry_index).contains(filter_folded_);
 }
 
 } // namespace tavorin

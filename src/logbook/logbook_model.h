@@ -51,6 +51,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Own fields are editable unless the logbook is only read. Their EditRole is read from the
+    // logbook each time, so an editor never starts from another console's stale values.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -60,17 +63,20 @@ signals:
     void failure(const QString &text);
 
 private:
+    OwnFields fresh_own_fields(int row) const;
+    void take_own_fields(std::int64_t id, const OwnFields &own);
     void order_entries();
     void filter_entries();
     // Each entry's place in Turkish order of the sorted text column; equal texts, equal ranks.
     QList<int> collation_ranks() const;
-    bool matches_filter(int entry_index) const;
 
     FlightLogbook &logbook_;
     QList<FlightEntry> entries_;
     QList<QString> folded_own_; // each entry's own fields case-folded, made by the first search
-    QList<int> sorted_;         // indices into entries_, in sort order
-    QList<int> visible_;        // the sorted indices that pass the filter
+    QString folded_text_;       // folded_own_ joined, each entry's text ending in a separator
+    QList<qsizetype> folded_starts_; // where each entry's text starts in folded_text_, and the end
+    QList<int> sorted_;              // indices into entries_, in sort order
+    QList<int> visible_;             // the sorted indices that pass the filter
     int sort_column_ = DateColumn;
     Qt::SortOrder sort_order_ = Qt::DescendingOrder;
     QString filter_text_;

@@ -1,17 +1,23 @@
 // Filling the logbook from the dumps the data folder holds.
 #include "logbook/flight_logbook.h"
 
+#include "common/bounded_file_read.h"
 #include "common/console.h"
 #include "flight/eeprom_parser.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tavorin {
 namespace {
+
+// The window opens no dump above this either.
+constexpr qint64 MAX_DUMP_BYTES = 64 * 1024 * 1024;
+// Dumps recorded per transaction, and between two progress lines: another console never waits
+// long for the lock, and the flier sees how far the rebuild has got.
+constexpr int DUMPS_PER_STEP = 100;
 
 // The decoder narrates every dump; while the logbook rebuilds, it speaks for itself in one line.
 class SilencedConsole {
@@ -27,20 +33,40 @@ private:
 
 } // namespace
 
-std::pair<int, std::optional<QString>> FlightLogbook::rebuild_from_dumps(double frequency_hz)
+FlightLogbook::Rebuilt FlightLogbook::rebuild_from_dumps(const LogbookOptions &options)
 {
     const SilencedConsole silenced;
-    WriteTransaction transaction(*connection_);
-    if (const auto error = transaction.begin_error())
-        return {0, error};
-    int recorded = 0;
-    for (const QString &path : archive_.stored_dumps()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+    const QStringList paths = archive_.stored_dumps();
+    Rebuilt rebuilt;
+    std::optional<WriteTransaction> transaction;
+    for (qsizetype done = 0; done < paths.size(); ++done) {
+        if (done > 0 && done % DUMPS_PER_STEP == 0) {
+            if (const auto error = transaction->commit()) {
+                rebuilt.error = error;
+                return rebuilt;
+            }
+            transaction.reset();
+            if (options.progress)
+                options.progress(QStringLiteral("Uçuş defteri dökümlerden kuruluyor: %1 / %2")
+                                     .arg(done)
+                                     .arg(paths.size()));
+        }
+        if (!transaction) {
+            transaction.emplace(*connection_);
+            if (const auto error = transaction->begin_error()) {
+                rebuilt.error = error;
+                return rebuilt;
+            }
+        }
+        const QString &path = paths.at(done);
+        const BoundedFileRead read = read_bounded_file(path, MAX_DUMP_BYTES);
+        if (!read.bytes) {
+            ++rebuilt.skipped;
             continue;
-        const QByteArray dump = file.readAll();
+        }
+        const QByteArray &dump = *read.bytes;
         EEPROMParser parser;
-        const auto [header, records] = parser.parse_eeprom_data(dump, frequency_hz);
+        const auto [header, records] = parser.parse_eeprom_data(dump, options.frequency_hz);
         const std::optional<Flight> flight = parser.flight();
         if (!header || records.isEmpty() || !flight)
             continue; // the window would not show it either
@@ -48,13 +74,17 @@ std::pair<int, std::optional<QString>> FlightLogbook::rebuild_from_dumps(double 
         entry.dump_path = QFileInfo(path).absoluteFilePath();
         entry.recorded_at_ms = DumpArchive::dump_time(path).toMSecsSinceEpoch();
         const StoredRow stored = upsert_flight_row(*connection_, entry);
-        if (!stored.id)
-            return {0, stored.error};
-        ++recorded;
+        if (!stored.id) {
+            rebuilt.error = stored.error;
+            return rebuilt;
+        }
+        ++rebuilt.recorded;
     }
-    if (const auto error = transaction.commit())
-        return {0, error};
-    return {recorded, std::nullopt};
+    if (transaction) {
+        if (const auto error = transaction->commit())
+            rebuilt.error = error;
+    }
+    return rebuilt;
 }
 
 } // namespace tavorin

@@ -2,6 +2,8 @@
 
 #include "logbook/logbook_connection.h"
 
+#include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace tavorin {
@@ -41,7 +43,86 @@ const QStringList &migration_steps()
     return steps;
 }
 
+// Every column of the flights table with the version whose step added it. A step that adds a
+// column adds its line here.
+struct ExpectedColumn {
+    int since_version;
+    const char *name;
+};
+constexpr ExpectedColumn EXPECTED_FLIGHT_COLUMNS[] = {
+    {1, "id"},
+    {1, "dump_sha256"},
+    {1, "dump_path"},
+    {1, "recorded_at_ms"},
+    {1, "layout"},
+    {1, "header_magic"},
+    {1, "baseline_x10"},
+    {1, "phases"},
+    {1, "max_alt_cm"},
+    {1, "duration_s"},
+    {1, "record_count"},
+    {1, "velocity_apogee_cm"},
+    {1, "altitude_apogee_cm"},
+    {1, "sample_count"},
+    {1, "records_synthesized"},
+    {1, "max_altitude_m"},
+    {1, "max_velocity_ms"},
+    {1, "flight_time_s"},
+    {1, "rocket"},
+    {1, "motor"},
+    {1, "notes"},
+    {2, "place"},
+};
+
+const QString FLIGHTS_TABLE = QStringLiteral("flights");
+
 } // namespace
+
+std::optional<QString> logbook_schema_mismatch(LogbookConnection &connection, int version,
+                                               bool *query_failed)
+{
+    *query_failed = false;
+    QSqlQuery objects(connection.database());
+    objects.setForwardOnly(true);
+    if (!objects.exec(QStringLiteral("SELECT type, name FROM sqlite_master"))) {
+        connection.note_failure(objects);
+        *query_failed = true;
+        return query_error(objects);
+    }
+    bool has_flights = false;
+    while (objects.next()) {
+        const QString type = objects.value(0).toString();
+        const QString name = objects.value(1).toString();
+        if (type == QStringLiteral("trigger") || type == QStringLiteral("view"))
+            return QStringLiteral("dosyada bu programın yapmadığı bir %1 var (%2)")
+                .arg(type == QStringLiteral("trigger") ? QStringLiteral("tetikleyici")
+                                                       : QStringLiteral("görünüm"),
+                     name);
+        has_flights = has_flights || (type == QStringLiteral("table") && name == FLIGHTS_TABLE);
+    }
+    if (version == 0)
+        return has_flights
+                   ? std::optional<QString>(QStringLiteral("şema sürümü 0 ama flights tablosu var"))
+                   : std::nullopt;
+    if (!has_flights)
+        return QStringLiteral("şema sürümü %1 ama flights tablosu yok").arg(version);
+    QSqlQuery columns(connection.database());
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(flights)"))) {
+        connection.note_failure(columns);
+        *query_failed = true;
+        return query_error(columns);
+    }
+    QSet<QString> present;
+    while (columns.next())
+        present.insert(columns.value(1).toString());
+    for (const ExpectedColumn &column : EXPECTED_FLIGHT_COLUMNS) {
+        if (column.since_version <= version && !present.contains(QLatin1String(column.name)))
+            return QStringLiteral("şema sürümü %1 ama flights tablosunda %2 sütunu yok")
+                .arg(version)
+                .arg(QLatin1String(column.name));
+    }
+    return std::nullopt;
+}
 
 std::optional<int> logbook_schema_version(LogbookConnection &connection, QString *error)
 {

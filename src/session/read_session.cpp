@@ -2,10 +2,15 @@
 
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "session/folder_write_check.h"
 #include "session/port_permission_hint.h"
+#include "session/probable_read_cause.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace tavorin {
@@ -32,20 +37,31 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
         return UserMessage{UserMessage::Kind::Warning, QStringLiteral("Hata"),
                            QStringLiteral("Port seçilmedi.")};
 
+    // Refused before avrdude reads the device: its dump would have nowhere to go.
+    if (const std::optional<QString> reason = folder_write_error(data_dir_)) {
+        emit log_lines({format_text(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: "
+                                    "{} ({})",
+                                    QDir::toNativeSeparators(data_dir_), *reason)});
+        return std::nullopt;
+    }
+
     const QString timestamp = pressed_at.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString dump_path = QDir::toNativeSeparators(
         QDir(data_dir_).filePath(format_text("eeprom_dump_{}.bin", timestamp)));
     hooks_.store_settings(dump_path);
 
-    const auto [command, error] = hooks_.dump_command(port, dump_path);
+    const QString partial_path = partial_dump_path(dump_path);
+    const auto [command, error] = hooks_.dump_command(port, partial_path);
     if (!command)
         return UserMessage{UserMessage::Kind::Critical, QStringLiteral("Hata"),
                            error.value_or(QString())};
 
     busy_ = true;
     hint_given_ = false;
+    recent_tool_lines_.clear();
     outcome_.reset();
     dump_path_ = dump_path;
+    partial_path_ = partial_path;
     port_ = port;
     const quint64 number = ++read_number_;
     emit started();
@@ -53,7 +69,8 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     emit log_lines({QStringLiteral(">>> BAĞLANTI BAŞLATILIYOR..."), QStringLiteral("Port: ") + port,
                     QStringLiteral("Dosya: ") + dump_path});
 
-    auto *thread = new AvrdudeDumpThread(*command, dump_path);
+    auto *thread = new AvrdudeDumpThread(*command, partial_path);
+    thread->set_silence_limit_s(read_timeout_s_);
     worker_ = thread;
     // Released once its thread has ended, after its final signal has been delivered.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -64,11 +81,10 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     connect(
         thread, &AvrdudeDumpThread::progress_update, &batcher_,
         [batcher = &batcher_](const QString &line) { batcher->add(line); }, Qt::DirectConnection);
-    connect(thread, &AvrdudeDumpThread::finished_success, this,
-            [this, number](const QString &path) {
-                if (number == read_number_)
-                    on_worker_end(true, path);
-            });
+    connect(thread, &AvrdudeDumpThread::finished_success, this, [this, number] {
+        if (number == read_number_)
+            on_worker_end(true, dump_path_);
+    });
     connect(thread, &AvrdudeDumpThread::finished_error, this,
             [this, number](const QString &error_text) {
                 if (number == read_number_)
@@ -82,6 +98,9 @@ void ReadSession::on_tool_lines(QStringList lines)
 {
     if (!busy_)
         return;
+    recent_tool_lines_ += lines;
+    if (recent_tool_lines_.size() > CAUSE_LINES_KEPT)
+        recent_tool_lines_.remove(0, recent_tool_lines_.size() - CAUSE_LINES_KEPT);
     if (!hint_given_) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (const std::optional<QString> hint = port_permission_hint(lines.at(i), port_)) {
@@ -98,6 +117,13 @@ void ReadSession::on_worker_end(bool success, const QString &text)
 {
     if (!busy_ || outcome_)
         return;
+    // The tool has ended: its file is closed.
+    if (success) {
+        if (const std::optional<QString> error = keep_partial_dump())
+            return on_worker_end(false, *error);
+    } else {
+        remove_partial_dump();
+    }
     // Every tool line was gathered before the worker's final signal; the outcome follows the
     // last of them into the log.
     outcome_ = std::make_pair(success, text);
@@ -109,9 +135,15 @@ void ReadSession::report_outcome()
     if (!busy_ || !outcome_)
         return;
     const auto [success, text] = *std::exchange(outcome_, std::nullopt);
-    emit log_lines(
-        {QString(),
-         (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) + text});
+    QStringList closing{QString()};
+    if (!success) {
+        if (const std::optional<QString> cause = probable_read_cause(recent_tool_lines_, port_))
+            closing << *cause;
+    }
+    closing << (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) +
+                   text;
+    recent_tool_lines_.clear();
+    emit log_lines(closing);
     busy_ = false;
     if (success)
         emit succeeded(text);
@@ -139,6 +171,39 @@ void ReadSession::abandon()
     }
     // After the wait: no line of the abandoned read can come any more.
     batcher_.discard();
+    remove_partial_dump();
+}
+
+QString ReadSession::partial_dump_path(const QString &dump_path)
+{
+    return dump_path + QStringLiteral(".part");
+}
+
+std::optional<QString> ReadSession::keep_partial_dump()
+{
+    const QString partial = std::exchange(partial_path_, QString());
+    // A tool that succeeded without writing leaves nothing to rename; the file's own read
+    // then says what is missing.
+    if (partial.isEmpty() || !QFile::exists(partial))
+        return std::nullopt;
+    // Replaces a dump of the same name (two reads in one second), atomically where the system
+    // can.
+    std::error_code error;
+    std::filesystem::rename(QFile(partial).filesystemFileName(),
+                            QFile(dump_path_).filesystemFileName(), error);
+    if (!error)
+        return std::nullopt;
+    // The read's bytes stay where the tool put them: the only copy of the flight.
+    return format_text("Kritik Hata: Döküm kaydedilemedi: {} (okunan veri: {})",
+                       QString::fromLocal8Bit(error.message().c_str()),
+                       QDir::toNativeSeparators(partial));
+}
+
+void ReadSession::remove_partial_dump()
+{
+    const QString partial = std::exchange(partial_path_, QString());
+    if (!partial.isEmpty())
+        QFile::remove(partial);
 }
 
 UserMessage ReadSession::failure_message(const QString &error)

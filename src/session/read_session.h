@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/avrdude_dump_thread.h"
+#include "device/read_timeout.h"
 #include "session/line_batcher.h"
 #include "session/user_message.h"
 
@@ -27,8 +28,15 @@ constexpr int LOG_LINES_PER_FRAME = 2000;
 //
 // The log of a read: log_cleared, then the three opening lines, the tool's lines (in batches,
 // at most one per frame; of a flood, at least the newest LOG_MAX_LINES), then an empty line and
-// ">>> İŞLEM BAŞARILI: {path}" or ">>> HATA: {error}", then succeeded or failed. Busy from
+// ">>> İŞLEM BAŞARILI: {path}" or (after ">>> Olası neden: ...", when the tool's lines tell one)
+// ">>> HATA: {error}", then succeeded or failed. Busy from
 // started until that outcome, which waits for the tool's last line to be handed on.
+//
+// The tool writes the dump under a temporary name beside it ("{path}.part"), which becomes the
+// dump's own name only when the read succeeds; a failed, stopped or abandoned read removes it,
+// so no partial dump is ever left under a dump's name. (A complete dump that cannot take its
+// name is kept under the temporary one, which the error names.) A read whose tool gives no new line
+// for the read timeout is stopped and fails with "Kritik Hata: Cihaz {s} sn yanıt vermedi".
 class ReadSession : public QObject {
     Q_OBJECT
 
@@ -48,13 +56,19 @@ public:
     ~ReadSession() override;
 
     // The read button's press at `pressed_at`. Gives the box to show when the read cannot start
-    // (no port; no tool), or none: the read started, or one already runs (one at a time).
+    // (no port; no tool), or none: the read started, one already runs (one at a time), or the
+    // data folder takes no file (its one ">>> HATA: " line is in the log, nothing else happens).
     std::optional<UserMessage> start(const QString &port_text, const QDateTime &pressed_at);
     // The user's stop: the tool is killed and the read ends as failed with the worker's
     // "Kritik Hata: İşlem durduruldu" (or with the tool's own outcome if it had just ended).
     void stop();
     // The window goes: the tool is killed, its thread awaited, and nothing more is announced.
     void abandon();
+
+    // For the reads that start from now on (whole seconds, at least 1).
+    void set_read_timeout_s(int seconds) { read_timeout_s_ = seconds; }
+    // Where the tool writes a read's dump until the read has succeeded.
+    static QString partial_dump_path(const QString &dump_path);
 
     bool is_busy() const { return busy_; }
     // The dump file of the latest read that started (empty before the first).
@@ -76,15 +90,23 @@ private:
     void on_tool_lines(QStringList lines);
     void on_worker_end(bool success, const QString &text);
     void report_outcome();
+    // On success the complete dump takes its name; gives the error text when it cannot.
+    std::optional<QString> keep_partial_dump();
+    void remove_partial_dump();
 
     const QString data_dir_;
     const Hooks hooks_;
     LineBatcher batcher_;
     QPointer<AvrdudeDumpThread> worker_;
     QString dump_path_;
+    QString partial_path_; // of the running read; empty once kept or removed
     QString port_;
+    int read_timeout_s_ = DEFAULT_READ_TIMEOUT_S;
     bool busy_ = false;
     bool hint_given_ = false;
+    // The newest tool lines of the running read, where a failure's probable cause is read.
+    static constexpr qsizetype CAUSE_LINES_KEPT = 200;
+    QStringList recent_tool_lines_;
     std::optional<std::pair<bool, QString>> outcome_; // (success, path or error) until reported
     quint64 read_number_ = 0; // tells a running read's signals from those of an abandoned one
 };

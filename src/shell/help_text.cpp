@@ -14,6 +14,8 @@ QString console_help_text()
         "4. \"DOSYADAN YÜKLE\" (Ctrl+O) daha önce kaydedilmiş bir .bin dökümünü açar.\n"
         "5. \"Verileri Dışa Aktar\" (Ctrl+S) Türkçe metin raporunu yazar; grafiğe sağ tıklayıp "
         "PNG olarak kaydedin.\n"
+        "6. \"Raporu PDF olarak kaydet…\" ve \"Yazdır…\" (Ctrl+P) uçuş raporunu verir; "
+        "\"Excel çalışma kitabı olarak dışa aktar…\" örnekleri sayı olarak yazar.\n"
         "\n"
         "Sayfalar: Ctrl+1 … Ctrl+5 sırayla sayfaları açar.\n"
         "\n"

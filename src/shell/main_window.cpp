@@ -2,8 +2,10 @@
 
 #include "build_version.h"
 #include "common/broken_settings.h"
+#include "common/settings_merge.h"
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "device/avrdude_probe.h"
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
@@ -11,6 +13,7 @@
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "shell/app_constants.h"
+#include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
@@ -118,6 +121,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
     setup_logbook();
+    setup_settings_page();
     setup_timers();
     refresh_ports_smart();
 }
@@ -135,6 +139,7 @@ void MainWindow::load_config()
 {
     SettingsLoad loaded = load_settings_keeping_broken(config_file, default_config);
     config = std::move(loaded.settings);
+    config_baseline = config;
     settings_notice = loaded.notice;
 }
 
@@ -144,7 +149,20 @@ void MainWindow::save_config()
     // stays, so that it is reselected when it comes back.
     if (com_combo->currentIndex() >= 0)
         config["com_port"] = com_combo->currentText().toStdString();
-    save_settings(config_file, config);
+    write_config();
+}
+
+bool MainWindow::write_config()
+{
+    // Keys edited in the file by hand since the window read it keep the file's values.
+    // A failed save leaves the map as it was, its changes still to be written.
+    MergedSettingsSave merged =
+        save_settings_merged(config_file, default_config, config_baseline, config);
+    if (!merged.saved)
+        return false;
+    config = merged.settings;
+    config_baseline = std::move(merged.settings);
+    return true;
 }
 
 void MainWindow::setup_ui()
@@ -342,8 +360,10 @@ void MainWindow::process_file(const QString &path)
             return;
         }
         // Recorded once shown: the logbook never stands between the user and the flight.
-        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path))
-            record_in_logbook(path, *dump.bytes, *shown);
+        if (const std::optional<Flight> shown = show_flight(*dump.bytes, path)) {
+            if (may_record_in_logbook(path, *shown))
+                record_in_logbook(path, *dump.bytes, *shown);
+        }
     } catch (const std::exception &error) {
         append_log(format_text(">>> HATA: {}", error.what()));
     }
@@ -377,6 +397,7 @@ std::optional<Flight> MainWindow::show_flight(const QByteArray &dump, const QStr
     graph_widget->set_data(samples.times_s, samples.altitudes_m, samples.velocities_ms,
                            samples.phases);
     show_flight_analysis(flight, source_path, frequency_hz);
+    documents->set_flight(flight, source_path, dump, frequency_hz);
 
     status_bar->showMessage(
         flight.records_synthesized
@@ -390,6 +411,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     save_config();
     stop_worker();
+    avrdude_probe->stop(); // no avrdude of the settings page outlives the window either
     event->accept();
 }
 

@@ -23,15 +23,18 @@ class QTimer;
 namespace tavorin {
 
 class AvrdudeDumpThread;
+class AvrdudeProbe;
 class FlightAnalysisPage;
 class FlightCsvExport;
 class FlightDataTable;
+class FlightDocuments;
 class FlightLogbook;
 class LogbookModel;
 class LogbookPage;
 struct Flight;
 class HardwareManager;
 class ReadSession;
+class SettingsPage;
 class SimpleGraphWidget;
 class UserDialogs;
 struct UserMessage;
@@ -80,6 +83,8 @@ public:
     QString config_file;
     SettingsMap default_config;
     SettingsMap config;
+    // The map as last read from or written to config.json: what the window changed since.
+    SettingsMap config_baseline;
     std::unique_ptr<HardwareManager> hw_manager;
     EEPROMParser eeprom_parser;
     QStringList last_known_ports;
@@ -91,6 +96,7 @@ public:
     SimpleGraphWidget *graph_widget = nullptr;
     FlightAnalysisPage *analysis_page = nullptr;
     FlightCsvExport *csv_export = nullptr;
+    FlightDocuments *documents = nullptr; // the shown flight's PDF, print and workbook
     QComboBox *com_combo = nullptr;
     QLabel *backend_lbl = nullptr;
     QPushButton *btn_read = nullptr;
@@ -106,6 +112,9 @@ public:
     std::unique_ptr<FlightLogbook> logbook;
     LogbookModel *logbook_model = nullptr;
     LogbookPage *logbook_page = nullptr;
+    // The page "Ayarlar", and the run of avrdude that tells whether the found one works.
+    SettingsPage *settings_page = nullptr;
+    AvrdudeProbe *avrdude_probe = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -120,8 +129,22 @@ private:
     // Decodes and shows a dump; the flight shown, none when it does not decode.
     std::optional<Flight> show_flight(const QByteArray &dump, const QString &source_path);
     void setup_logbook();
+    void setup_settings_page();
+    void on_setting_edited(const QString &key, const QString &text);
+    // The tool rows' status lines; `run` starts avrdude -? unless it already ran for the found
+    // program (`run_again`: even then).
+    void refresh_tool_file_rows(bool run_again, bool run = true);
+    // Writes config.json over the file's hand edits; false when it could not be written.
+    bool write_config();
     void record_in_logbook(const QString &dump_path, const QByteArray &dump, const Flight &flight);
+    void record_in_logbook_attempt(const QString &dump_path, const QByteArray &dump,
+                                   const Flight &flight, int attempt);
+    // A shown flight that does not look like an altimeter's gets one warning line and enters
+    // the logbook only when the user says so.
+    bool may_record_in_logbook(const QString &dump_path, const Flight &flight);
     void export_logbook(const QString &path);
+    void export_logbook_workbook(const QString &path);
+    void add_document_actions();
     void add_analysis_page();
     void setup_shortcuts();
     void show_flight_analysis(const Flight &flight, const QString &source_path,
@@ -136,6 +159,7 @@ private:
     std::unique_ptr<PortWatcher> port_watcher_;
     bool data_dir_created_ = true;
     QString settings_notice; // load_config's line for the log, shown once the log exists
+    QString probed_program_; // the avrdude whose run the settings page shows
 };
 
 } // namespace tavorin

@@ -59,6 +59,7 @@ void MainWindow::add_analysis_page()
             [this] { csv_export->export_csv(graph_widget); });
     connect(flight_table, &FlightDataTable::csv_export_requested, this,
             [this] { csv_export->export_csv(flight_table); });
+    add_document_actions();
 }
 
 void MainWindow::show_flight_analysis(const Flight &flight, const QString &source_path,

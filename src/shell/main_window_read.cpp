@@ -4,6 +4,7 @@
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
 #include "device/hardware_manager.h"
+#include "device/read_timeout.h"
 #include "session/read_session.h"
 
 #include <QComboBox>
@@ -36,6 +37,7 @@ bool MainWindow::is_reading() const
 
 void MainWindow::start_dump()
 {
+    read_session->set_read_timeout_s(read_timeout_s(config));
     const std::optional<UserMessage> refusal =
         read_session->start(com_combo->currentText(), QDateTime::currentDateTime());
     if (refusal)

@@ -19,11 +19,19 @@ struct ReadSetup {
 // program's own folder (the build tree), as the console resolves its resources.
 QString installed_resource_dir(const QString &application_dir);
 
+struct ReadOutcome {
+    std::optional<QString> error; // one Turkish line; none: the dump was written
+    int stop_signal = 0;          // SIGINT or SIGTERM when one ended the read, else 0
+};
+
 // Reads the device's EEPROM on `port` with the window's locator, command and worker, into a
-// temporary file; avrdude's lines go to standard error as they come. Only a read that ends in
-// success is written to `output_path` ("-": standard output), whole. The error is one Turkish
-// line. Runs an event loop: needs a QCoreApplication.
-std::optional<QString> read_device(const ReadSetup &setup, const QString &port,
-                                   const QString &output_path);
+// scratch folder; avrdude's lines go to standard error as they come. The output is opened
+// first, so an unwritable `output_path` fails before avrdude starts; only a read that ends in
+// success is written to it ("-": standard output), whole. A read with no new line from avrdude
+// for `timeout_s` seconds is stopped. SIGINT and SIGTERM during the read kill avrdude and
+// remove the scratch folder and the output's temporary before the call returns. Runs an event
+// loop: needs a QCoreApplication.
+ReadOutcome read_device(const ReadSetup &setup, const QString &port, const QString &output_path,
+                        int timeout_s);
 
 } // namespace tavorin::tool

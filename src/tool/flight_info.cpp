@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_phases.h"
+#include "flight/flight_plausibility.h"
 #include "flight/header_text.h"
 
 #include <nlohmann/json.hpp>
@@ -128,8 +129,14 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, Leng
     lines.add("Dosya: {} ({} bayt)", source.source, source.size_bytes);
     lines.add("Düzen: {}", layout_text(flight.layout));
     lines.add("Örnekleme hızı: {} Hz", flight.rate_hz);
-    lines.add("Veri: {}",
-              flight.synthesized ? "üretilmiş (dökümde ölçülmüş örnek yok)" : "ölçülmüş");
+    const FlightPlausibility plausibility = flight_plausibility(*parser.flight());
+    if (!plausibility.plausible) {
+        lines.add("Veri: doğrulanamadı");
+        lines.add("Uyarı: {}", implausible_flight_text(plausibility));
+    } else {
+        lines.add("Veri: {}",
+                  flight.synthesized ? "üretilmiş (dökümde ölçülmüş örnek yok)" : "ölçülmüş");
+    }
     lines.add("Örnek sayısı: {}", records.size());
     lines.add("Zaman aralığı: {:.2f} - {:.2f} s", records.front().time_s, records.back().time_s);
     lines.add("");
@@ -202,6 +209,12 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
     info["layout"] = layout_key(flight.layout);
     info["sample_rate_hz"] = flight.rate_hz;
     info["synthesized"] = flight.synthesized;
+    const FlightPlausibility plausibility = flight_plausibility(*parser.flight());
+    info["plausible"] = plausibility.plausible;
+    Json reasons = Json::array();
+    for (const QString &reason : plausibility.reasons)
+        reasons.push_back(utf8(reason));
+    info["plausibility_reasons"] = std::move(reasons);
     info["sample_count"] = records.size();
     info["first_time_s"] = records.front().time_s;
     info["last_time_s"] = records.back().time_s;

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
 
     route_diagnostics_to_stderr(request.verbose);
     QCoreApplication app(argc, argv);
-    if (request.subcommand == Subcommand::Png)
+    if (request.subcommand == Subcommand::Png || request.subcommand == Subcommand::Pdf)
         return run_picture_helper(arguments.mid(1));
     return run_request(request);
 }

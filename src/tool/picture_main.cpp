@@ -1,5 +1,5 @@
-// tavorin-flight-tool-png: the tool's `png` subcommand, in a program of its own that alone loads
-// Qt's drawing libraries. Started by tavorin-flight-tool with the same arguments.
+// tavorin-flight-tool-png: the tool's `png` and `pdf` subcommands, in a program of its own that
+// alone loads Qt's drawing libraries. Started by tavorin-flight-tool with the same arguments.
 #include "tool/picture_output.h"
 #include "tool/tool_run.h"
 #include "tool/tool_start.h"
@@ -14,8 +14,8 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exit_code = answer_without_work(command_line))
         return *exit_code;
     const ToolRequest &request = std::get<ToolRequest>(command_line);
-    if (request.subcommand != Subcommand::Png) {
-        print_error(QStringLiteral("Bu program yalnızca png komutunu çalıştırır"));
+    if (request.subcommand != Subcommand::Png && request.subcommand != Subcommand::Pdf) {
+        print_error(QStringLiteral("Bu program yalnızca png ve pdf komutlarını çalıştırır"));
         return EXIT_USAGE;
     }
 
@@ -23,5 +23,5 @@ int main(int argc, char *argv[])
     // Drawing needs fonts and a painter, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return run_request(request, graph_png);
+    return run_request(request, graph_png, report_pdf);
 }

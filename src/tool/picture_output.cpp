@@ -1,5 +1,6 @@
 #include "tool/picture_output.h"
 
+#include "report/report_document.h"
 #include "tool/graph_picture.h"
 
 #include <QBuffer>
@@ -17,6 +18,14 @@ Outcome graph_png(const DecodedFlight &flight, QSize size, LengthUnit unit)
     if (!picture.save(&buffer, "PNG"))
         return QStringLiteral("PNG oluşturulamadı");
     return bytes;
+}
+
+Outcome report_pdf(const report::FlightReportInput &input)
+{
+    const report::DocumentBytes bytes = report::flight_report_pdf(input);
+    if (const auto *error = std::get_if<QString>(&bytes))
+        return *error;
+    return std::get<QByteArray>(bytes);
 }
 
 } // namespace tavorin::tool

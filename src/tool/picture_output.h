@@ -8,4 +8,7 @@ namespace tavorin::tool {
 // QGuiApplication.
 Outcome graph_png(const DecodedFlight &flight, QSize size, LengthUnit unit);
 
+// The A4 PDF report of a flight. Needs a QGuiApplication.
+Outcome report_pdf(const report::FlightReportInput &input);
+
 } // namespace tavorin::tool

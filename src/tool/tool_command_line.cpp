@@ -1,6 +1,7 @@
 #include "tool/tool_command_line.h"
 
 #include "build_version.h"
+#include "device/read_timeout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -21,6 +22,7 @@ struct SubcommandName {
 constexpr SubcommandName SUBCOMMANDS[] = {
     {"info", Subcommand::Info}, {"report", Subcommand::Report}, {"csv", Subcommand::Csv},
     {"png", Subcommand::Png},   {"hex", Subcommand::Hex},       {"read", Subcommand::Read},
+    {"pdf", Subcommand::Pdf},   {"xlsx", Subcommand::Xlsx},
 };
 
 std::optional<Subcommand> subcommand_named(const QString &name)
@@ -39,6 +41,16 @@ std::optional<double> parse_rate(const QString &text)
     if (!ok || !std::isfinite(rate_hz) || rate_hz <= 0)
         return std::nullopt;
     return rate_hz;
+}
+
+// Whole seconds, 1 to a day.
+std::optional<int> parse_timeout(const QString &text)
+{
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    if (!ok || seconds < 1 || seconds > MAX_READ_TIMEOUT_S)
+        return std::nullopt;
+    return seconds;
 }
 
 std::optional<QSize> parse_size(const QString &text)
@@ -82,8 +94,11 @@ QString help_text()
         "  report DÖKÜM -o DOSYA           Türkçe metin raporu (panelin dışa aktardığının aynısı)\n"
         "  csv DÖKÜM -o DOSYA              Uçuşun CSV tablosu\n"
         "  png DÖKÜM -o DOSYA [--size GxY] Uçuş grafiği PNG olarak (varsayılan 1600x900)\n"
+        "  pdf DÖKÜM -o DOSYA              A4 uçuş raporu PDF olarak (grafik, olaylar, değerler)\n"
+        "  xlsx DÖKÜM -o DOSYA             Excel çalışma kitabı (örnekler, analiz, uçuş)\n"
         "  hex DÖKÜM                       Baytların onaltılık görünümü\n"
-        "  read --port PORT -o DÖKÜM       Cihazın EEPROM'unu avrdude ile okur\n"
+        "  read --port PORT -o DÖKÜM [--timeout SN]\n"
+        "                                  Cihazın EEPROM'unu avrdude ile okur\n"
         "\n"
         "Seçenekler:\n"
         "  -o, --output DOSYA  Çıktı dosyası; \"-\" standart çıktı. Dosya yalnızca iş\n"
@@ -93,6 +108,8 @@ QString help_text()
         "  --json              info çıktısı tek bir JSON nesnesi olarak\n"
         "  --size GxY          png resminin genişliği ve yüksekliği (piksel)\n"
         "  --port PORT         read için programlayıcının portu (ör. /dev/ttyUSB0, COM3)\n"
+        "  --timeout SN        read, avrdude bu kadar saniye yeni satır yazmazsa durur;\n"
+        "                      verilmezse config.json'daki read_timeout_s (varsayılan 30)\n"
         "  --units m|ft        info metninin, csv tablosunun ve png grafiğinin uzunluk birimi\n"
         "                      (varsayılan m)\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
@@ -100,10 +117,11 @@ QString help_text()
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
         "\n"
         "DÖKÜM yerine \"-\" standart girdiyi okur. 64 MiB'den büyük dosyalar, klasörler ve\n"
-        "aygıt dosyaları reddedilir.\n"
+        "aygıt dosyaları reddedilir. Çıktı dosyası girdinin kendisi olamaz.\n"
         "\n"
         "Çıkış kodları: 0 başarılı, 1 iş başarısız (çözülemeyen döküm, başarısız okuma,\n"
-        "yazılamayan dosya), 2 kullanım hatası.\n");
+        "yazılamayan dosya), 2 kullanım hatası, 130 ve 143 okuma SIGINT ya da SIGTERM ile\n"
+        "durduruldu.\n");
 }
 
 QString version_text()
@@ -123,11 +141,13 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption json_option(QStringLiteral("json"));
     const QCommandLineOption size_option(QStringLiteral("size"), QString(), QStringLiteral("GxY"));
     const QCommandLineOption port_option(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
+    const QCommandLineOption timeout_option(QStringLiteral("timeout"), QString(),
+                                            QStringLiteral("SN"));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"));
     const QCommandLineOption units_option(QStringLiteral("units"), QString(),
                                           QStringLiteral("m|ft"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, verbose_option, units_option});
+                       size_option, port_option, timeout_option, verbose_option, units_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -138,8 +158,8 @@ CommandLine parse_command_line(const QStringList &arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return UsageError{
-            QStringLiteral("Komut verilmedi (info, report, csv, png, hex, read; bkz. --help)")};
+        return UsageError{QStringLiteral(
+            "Komut verilmedi (info, report, csv, png, pdf, xlsx, hex, read; bkz. --help)")};
     const QString command = positional.takeFirst();
     const std::optional<Subcommand> subcommand = subcommand_named(command);
     if (!subcommand)
@@ -165,17 +185,18 @@ CommandLine parse_command_line(const QStringList &arguments)
         return std::nullopt;
     };
     const bool takes_output = *subcommand == Subcommand::Report || *subcommand == Subcommand::Csv ||
-                              *subcommand == Subcommand::Png || is_read;
+                              *subcommand == Subcommand::Png || *subcommand == Subcommand::Pdf ||
+                              *subcommand == Subcommand::Xlsx || is_read;
     for (const std::optional<UsageError> &error :
          {only_with(json_option, *subcommand == Subcommand::Info, "info"),
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
-          only_with(port_option, is_read, "read"),
+          only_with(port_option, is_read, "read"), only_with(timeout_option, is_read, "read"),
           only_with(units_option,
                     (*subcommand == Subcommand::Info && !parser.isSet(json_option)) ||
                         *subcommand == Subcommand::Csv || *subcommand == Subcommand::Png,
                     "info (metin), csv ve png"),
-          only_with(rate_option, !is_read, "info, report, csv, png ve hex"),
-          only_with(output_option, takes_output, "report, csv, png ve read")}) {
+          only_with(rate_option, !is_read, "info, report, csv, png, pdf, xlsx ve hex"),
+          only_with(output_option, takes_output, "report, csv, png, pdf, xlsx ve read")}) {
         if (error)
             return *error;
     }
@@ -204,6 +225,13 @@ CommandLine parse_command_line(const QStringList &arguments)
             return UsageError{QStringLiteral("Geçersiz birim: ") + parser.value(units_option) +
                               QStringLiteral(" (m ya da ft)")};
         request.units = *units;
+    }
+    if (parser.isSet(timeout_option)) {
+        request.timeout_s = parse_timeout(parser.value(timeout_option));
+        if (!request.timeout_s)
+            return UsageError{QStringLiteral("Geçersiz zaman aşımı: ") +
+                              parser.value(timeout_option) +
+                              QStringLiteral(" (1-86400 arası tam saniye olmalı)")};
     }
     if (parser.isSet(size_option)) {
         const std::optional<QSize> size = parse_size(parser.value(size_option));

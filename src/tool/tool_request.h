@@ -8,7 +8,7 @@
 
 namespace tavorin::tool {
 
-enum class Subcommand { Info, Report, Csv, Png, Hex, Read };
+enum class Subcommand { Info, Report, Csv, Png, Hex, Read, Pdf, Xlsx };
 
 // One invocation of the tool, checked for usage: every field its subcommand needs is present
 // and in range, and no option is given that the subcommand does not take.
@@ -20,7 +20,8 @@ struct ToolRequest {
     bool json = false;
     QSize picture_size{1600, 900};
     QString port;
-    bool verbose = false; // --verbose: the libraries' "DEBUG: " lines reach standard error
+    std::optional<int> timeout_s; // read --timeout; none: the console's read_timeout_s
+    bool verbose = false;         // --verbose: the libraries' "DEBUG: " lines reach standard error
     LengthUnit units = LengthUnit::Metres; // --units: of info's text, the CSV and the PNG
 };
 

@@ -2,7 +2,10 @@
 
 #include "common/hex_dump.h"
 #include "common/text_format.h"
+#include "device/read_timeout.h"
 #include "flight/flight_report.h"
+#include "report/flight_workbook.h"
+#include "report/logbook_lookup.h"
 #include "tool/console_settings.h"
 #include "tool/decoded_flight.h"
 #include "tool/device_read.h"
@@ -10,9 +13,11 @@
 #include "tool/flight_csv_text.h"
 #include "tool/flight_info.h"
 #include "tool/output_file.h"
+#include "tool/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <variant>
@@ -38,6 +43,24 @@ Outcome report_bytes(const DecodedFlight &flight)
     return file.readAll();
 }
 
+// What the documents show of a flight: the logbook's entry, when the console's logbook holds
+// this dump, gives its fields and its date.
+report::FlightReportInput document_input(const ToolRequest &request, const DecodedFlight &flight,
+                                         const QByteArray &dump, const QString &data_dir)
+{
+    const Flight shown{*flight.parser.header, flight.parser.records, flight.synthesized};
+    const QString name = request.dump_path == STANDARD_STREAM ? QString() : request.dump_path;
+    return report::report_input(shown, name, flight.rate_hz,
+                                report::logbook_entry_in(data_dir, dump, flight.rate_hz));
+}
+
+Outcome document_bytes(const report::DocumentBytes &bytes)
+{
+    if (const auto *error = std::get_if<QString>(&bytes))
+        return *error;
+    return std::get<QByteArray>(bytes);
+}
+
 Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, qint64 size_bytes,
                       const PictureOutput &picture_output)
 {
@@ -52,7 +75,9 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
             return picture_output(flight, request.picture_size, request.units);
         break;
     case Subcommand::Hex:
-    case Subcommand::Read: break;
+    case Subcommand::Read:
+    case Subcommand::Pdf:
+    case Subcommand::Xlsx: break;
     }
     return QStringLiteral("İç hata: beklenmeyen komut");
 }
@@ -73,6 +98,17 @@ int finish(const QString &output_path, const Outcome &outcome)
     return EXIT_DONE;
 }
 
+// Writing the output would replace the input: `csv d.bin -o d.bin` loses the dump. The same
+// file by another name (a link, "./d.bin") counts.
+bool output_is_input(const ToolRequest &request)
+{
+    if (request.output_path.isEmpty() || request.output_path == STANDARD_STREAM ||
+        request.dump_path == STANDARD_STREAM || request.subcommand == Subcommand::Read)
+        return false;
+    const QString input = QFileInfo(request.dump_path).canonicalFilePath();
+    return !input.isEmpty() && input == QFileInfo(request.output_path).canonicalFilePath();
+}
+
 } // namespace
 
 void print_error(const QString &message)
@@ -82,8 +118,14 @@ void print_error(const QString &message)
     std::fflush(stderr);
 }
 
-int run_request(const ToolRequest &request, const PictureOutput &picture_output)
+int run_request(const ToolRequest &request, const PictureOutput &picture_output,
+                const ReportOutput &report_output)
 {
+    if (output_is_input(request)) {
+        print_error(QStringLiteral("Çıktı dosyası girdinin kendisi: ") + request.output_path +
+                    QStringLiteral(" (döküm silinirdi)"));
+        return EXIT_USAGE;
+    }
     const QString data_dir = console_data_dir();
     const SettingsMap settings = console_settings(data_dir);
 
@@ -91,10 +133,14 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
         const QString application_dir = QCoreApplication::applicationDirPath();
         const ReadSetup setup{settings, application_dir, installed_resource_dir(application_dir),
                               data_dir};
-        if (const std::optional<QString> error =
-                read_device(setup, request.port, request.output_path))
-            return failed(*error);
-        return EXIT_DONE;
+        const ReadOutcome outcome =
+            read_device(setup, request.port, request.output_path,
+                        request.timeout_s.value_or(read_timeout_s(settings)));
+        if (outcome.error)
+            print_error(*outcome.error);
+        if (outcome.stop_signal != 0)
+            return exit_code_for_signal(outcome.stop_signal);
+        return outcome.error ? EXIT_WORK_FAILED : EXIT_DONE;
     }
 
     DumpInput input = request.dump_path == STANDARD_STREAM ? read_dump_stream(stdin)
@@ -120,6 +166,16 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output)
                          ? QStringLiteral("dosya boş (0 bayt)")
                          : format_text("{} bayt, bir uçuş başlığı için çok kısa", dump.size());
         return failed(QStringLiteral("Döküm çözülemedi: ") + reason);
+    }
+    if (request.subcommand == Subcommand::Xlsx) {
+        return finish(request.output_path, document_bytes(report::flight_workbook(
+                                               document_input(request, flight, dump, data_dir))));
+    }
+    if (request.subcommand == Subcommand::Pdf) {
+        if (!report_output)
+            return failed(QStringLiteral("İç hata: PDF bu programda çizilmez"));
+        return finish(request.output_path,
+                      report_output(document_input(request, flight, dump, data_dir)));
     }
     const QString output_path =
         request.subcommand == Subcommand::Info ? STANDARD_STREAM : request.output_path;

@@ -51,8 +51,14 @@ FlightAnalysisPage::FlightAnalysisPage(QWidget *parent) : QWidget(parent)
     buttons->addStretch(1);
     copy_button = new QPushButton(QStringLiteral("Panoya kopyala"), this);
     buttons->addWidget(copy_button);
+    pdf_button = new QPushButton(QStringLiteral("Raporu PDF olarak kaydet…"), this);
+    buttons->addWidget(pdf_button);
+    print_button = new QPushButton(QStringLiteral("Yazdır…"), this);
+    buttons->addWidget(print_button);
     layout->addLayout(buttons);
     connect(copy_button, &QPushButton::clicked, this, &FlightAnalysisPage::copy_to_clipboard);
+    connect(pdf_button, &QPushButton::clicked, this, &FlightAnalysisPage::pdf_report_requested);
+    connect(print_button, &QPushButton::clicked, this, &FlightAnalysisPage::print_requested);
     clear();
 }
 
@@ -70,6 +76,8 @@ void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
         set_row(figures_table, row, {figures[row].caption, figures[row].value});
     plain_text_ = analysis_plain_text(analysis, unit_);
     copy_button->setEnabled(true);
+    pdf_button->setEnabled(true);
+    print_button->setEnabled(true);
     shown_analysis_ = analysis;
     show_comparison_columns();
 }
@@ -116,6 +124,8 @@ void FlightAnalysisPage::clear()
     figures_table->setRowCount(0);
     plain_text_.clear();
     copy_button->setEnabled(false);
+    pdf_button->setEnabled(false);
+    print_button->setEnabled(false);
     shown_analysis_.reset();
 }
 

@@ -15,7 +15,8 @@ class QTableWidget;
 namespace tavorin {
 
 // The "Uçuş Analizi" page: the flight's events in a small table, its figures under Turkish
-// captions, and "Panoya kopyala", which copies both as plain text.
+// captions, "Panoya kopyala", which copies both as plain text, and the flight report's
+// "Raporu PDF olarak kaydet…" and "Yazdır…", which whoever holds the flight carries out.
 class FlightAnalysisPage : public QWidget {
     Q_OBJECT
 
@@ -39,6 +40,12 @@ public:
     QTableWidget *events_table = nullptr;  // olay, zaman (s), yükseklik (m)
     QTableWidget *figures_table = nullptr; // caption, value, one column per comparison
     QPushButton *copy_button = nullptr;
+    QPushButton *pdf_button = nullptr;   // enabled with the copy button
+    QPushButton *print_button = nullptr; // enabled with the copy button
+
+signals:
+    void pdf_report_requested();
+    void print_requested();
 
 private:
     void show_comparison_columns();

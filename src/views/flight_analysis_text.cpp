@@ -9,6 +9,8 @@ namespace tavorin {
 namespace {
 
 const QString ABSENT = QStringLiteral("—");
+const QString SUMMARY_NOTE = QStringLiteral("Örnekler dökümün özetinden üretildi; yalnızca özetin "
+                                            "apogee değeri ölçülmüştür.");
 
 QString seconds(const std::optional<double> &value_s)
 {
@@ -50,6 +52,9 @@ QString speed_text(double speed_ms, LengthUnit unit)
 QList<EventRow> event_rows(const FlightAnalysis &analysis)
 {
     QList<EventRow> rows;
+    // Samples made from a summary hold no event; the table says so rather than stay blank.
+    if (analysis.figures.from_summary)
+        return {{ABSENT, ABSENT, ABSENT}};
     for (const FlightEvent &event : analysis.events()) {
         rows.append({flight_event_label(event.kind), format_text("{:.3f}", event.time_s),
                      format_text("{:.2f}", event.altitude_m)});
@@ -65,7 +70,7 @@ QList<TextRow> figure_rows(const FlightFigures &figures, LengthUnit unit)
                      ? format_text("{:.1f} ft ({:.2f} m)", *figures.apogee_ft, *figures.apogee_m)
                      : format_text("{:.2f} m ({:.1f} ft)", *figures.apogee_m, *figures.apogee_ft);
     }
-    return {
+    QList<TextRow> rows = {
         {QStringLiteral("Apogee"), apogee},
         {QStringLiteral("Kalkıştan apogee'ye süre"), seconds(figures.time_to_apogee_s)},
         {QStringLiteral("Motor yanma süresi"), seconds(figures.boost_time_s)},
@@ -79,6 +84,9 @@ QList<TextRow> figure_rows(const FlightFigures &figures, LengthUnit unit)
         {QStringLiteral("Uçuş süresi"), seconds(figures.flight_time_s)},
         {QStringLiteral("Örnekleme hızı denetimi"), rate_check(figures.sample_rate)},
     };
+    if (figures.from_summary)
+        rows.append({QStringLiteral("Not"), SUMMARY_NOTE});
+    return rows;
 }
 
 QString analysis_plain_text(const FlightAnalysis &analysis, LengthUnit unit)

@@ -230,6 +230,18 @@ std::unique_ptr<QMenu> FlightDataTable::build_records_menu()
     QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
     csv_action->setEnabled(!records_.isEmpty());
     connect(csv_action, &QAction::triggered, this, &FlightDataTable::csv_export_requested);
+    QAction *xlsx_action =
+        menu->addAction(QStringLiteral("Excel çalışma kitabı olarak dışa aktar…"));
+    xlsx_action->setEnabled(!records_.isEmpty());
+    connect(xlsx_action, &QAction::triggered, this, &FlightDataTable::xlsx_export_requested);
+    menu->addSeparator();
+    QAction *pdf_action = menu->addAction(QStringLiteral("Raporu PDF olarak kaydet…"));
+    pdf_action->setEnabled(!records_.isEmpty());
+    connect(pdf_action, &QAction::triggered, this, &FlightDataTable::pdf_report_requested);
+    QAction *print_action = menu->addAction(QStringLiteral("Yazdır…"));
+    print_action->setShortcut(QKeySequence::Print);
+    print_action->setEnabled(!records_.isEmpty());
+    connect(print_action, &QAction::triggered, this, &FlightDataTable::print_requested);
     return menu;
 }
 

@@ -54,7 +54,8 @@ public:
     void export_to_txt();
     void clear();
 
-    // The sample table's context menu: "CSV olarak dışa aktar", enabled while samples are shown.
+    // The sample table's context menu: "CSV olarak dışa aktar", "Excel çalışma kitabı olarak
+    // dışa aktar…", "Raporu PDF olarak kaydet…" and "Yazdır…", enabled while samples are shown.
     std::unique_ptr<QMenu> build_records_menu();
 
     // The flight held; absent, empty and absent when nothing is loaded.
@@ -77,6 +78,10 @@ public:
 signals:
     // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
     void csv_export_requested();
+    // The workbook, the PDF report or printing was chosen; whoever holds the flight does it.
+    void xlsx_export_requested();
+    void pdf_report_requested();
+    void print_requested();
 
 private:
     void setup_ui();

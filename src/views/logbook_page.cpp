@@ -36,6 +36,9 @@ LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, Use
     btn_export = new QPushButton(QStringLiteral("CSV Olarak Kaydet"), this);
     connect(btn_export, &QPushButton::clicked, this, &LogbookPage::export_list);
     toolbar->addWidget(btn_export);
+    btn_export_xlsx = new QPushButton(QStringLiteral("Excel olarak kaydet"), this);
+    connect(btn_export_xlsx, &QPushButton::clicked, this, &LogbookPage::export_workbook);
+    toolbar->addWidget(btn_export_xlsx);
     btn_remove = new QPushButton(QStringLiteral("Defterden çıkar"), this);
     btn_remove->setEnabled(false);
     connect(btn_remove, &QPushButton::clicked, this, &LogbookPage::remove_selected_flight);
@@ -131,6 +134,12 @@ void LogbookPage::show_selected_flight()
     motor_edit->setText(text_of(columns_.motor));
     place_edit->setText(text_of(columns_.place));
     notes_edit->setPlainText(text_of(columns_.notes));
+    // A model that takes no edits (a logbook only read) shows the fields for reading.
+    const bool editable =
+        row >= 0 && model_->flags(model_->index(row, columns_.rocket)).testFlag(Qt::ItemIsEditable);
+    for (QLineEdit *edit : {rocket_edit, motor_edit, place_edit})
+        edit->setReadOnly(!editable);
+    notes_edit->setReadOnly(!editable);
     editor_->setEnabled(row >= 0);
     btn_remove->setEnabled(row >= 0);
 }
@@ -140,6 +149,8 @@ void LogbookPage::save_field(int column, const QString &text)
     if (!edited_row_.isValid())
         return;
     const QModelIndex cell = model_->index(edited_row_.row(), column);
+    if (!model_->flags(cell).testFlag(Qt::ItemIsEditable))
+        return;
     if (cell.data(Qt::EditRole).toString() != text)
         model_->setData(cell, text, Qt::EditRole);
 }
@@ -163,6 +174,15 @@ void LogbookPage::export_list()
                                  QStringLiteral("ucus_defteri.csv"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty())
         emit export_requested(path);
+}
+
+void LogbookPage::export_workbook()
+{
+    const QString path = dialogs().save_file_name(this, QStringLiteral("Excel olarak kaydet"),
+                                                  QStringLiteral("ucus_defteri.xlsx"),
+                                                  QStringLiteral("Excel çalışma kitabı (*.xlsx)"));
+    if (!path.isEmpty())
+        emit workbook_export_requested(path);
 }
 
 bool LogbookPage::eventFilter(QObject *watched, QEvent *event)

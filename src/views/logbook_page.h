@@ -47,6 +47,7 @@ public:
     QPlainTextEdit *notes_edit = nullptr;
     QPushButton *btn_remove = nullptr;
     QPushButton *btn_export = nullptr;
+    QPushButton *btn_export_xlsx = nullptr; // "Excel olarak kaydet"
 
 signals:
     void search_text_changed(const QString &text);
@@ -54,6 +55,8 @@ signals:
     void open_requested(int row);
     // The user chose where to write the list as CSV.
     void export_requested(const QString &path);
+    // The user chose where to write the list as an .xlsx workbook.
+    void workbook_export_requested(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +67,7 @@ private:
     void save_field(int column, const QString &text);
     void remove_selected_flight();
     void export_list();
+    void export_workbook();
 
     UserDialogs &dialogs() const;
 

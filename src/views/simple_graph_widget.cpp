@@ -97,6 +97,10 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
     QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
     csv_action->setEnabled(!state_->times.isEmpty());
     connect(csv_action, &QAction::triggered, this, &SimpleGraphWidget::csv_export_requested);
+    QAction *xlsx_action =
+        menu->addAction(QStringLiteral("Excel çalışma kitabı olarak dışa aktar…"));
+    xlsx_action->setEnabled(!state_->times.isEmpty());
+    connect(xlsx_action, &QAction::triggered, this, &SimpleGraphWidget::xlsx_export_requested);
     add_units_menu(*menu);
     return menu;
 }

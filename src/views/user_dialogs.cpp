@@ -1,7 +1,9 @@
 #include "views/user_dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace tavorin {
 namespace {
@@ -41,6 +43,11 @@ QtDialogs qt_dialogs;
 UserDialogs *installed = nullptr;
 
 } // namespace
+
+bool UserDialogs::open_folder(const QString &folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 UserDialogs &user_dialogs()
 {

@@ -25,6 +25,8 @@ public:
                               const QString &text) = 0;
     // A yes/no question; true when the user answered yes (no is the default answer).
     virtual bool ask_question(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Shows `folder` in the system's file manager; false when that could not be started.
+    virtual bool open_folder(const QString &folder);
 };
 
 // The dialogs in force: Qt's file dialogs and message boxes unless replaced.

@@ -1,4 +1,5 @@
 #include "device/avrdude_dump_thread.h"
+#include "device/read_timeout.h"
 #include "support/worker_recorder.h"
 
 #include <QtTest>
@@ -252,6 +253,75 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(recorder.events().size(), 2);
         QCOMPARE(final_text(recorder), QStringLiteral("Çıkış kodu: 2"));
+    }
+
+    // A programmer unplugged mid-read leaves avrdude retrying without a word: after the set
+    // time without a new line the tool is killed and the run ends with its own error.
+    void silence_limit_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("limit_s");
+        QTest::addColumn<QStringList>("expected_lines");
+        QTest::addColumn<QString>("expected_error"); // empty: finished_success expected
+
+        const QString silent = QStringLiteral("Kritik Hata: Cihaz 1 sn yanıt vermedi");
+        QTest::newRow("silent from the start")
+            << QStringList{"sleep:60000", "out:never\\n"} << 1 << QStringList{} << silent;
+        QTest::newRow("silent after a line")
+            << QStringList{"out:Reading | 10%\\r", "sleep:60000", "out:never\\n"} << 1
+            << QStringList{"Reading | 10%"} << silent;
+        QTest::newRow("the number is the limit")
+            << QStringList{"sleep:60000"} << 2 << QStringList{}
+            << QStringLiteral("Kritik Hata: Cihaz 2 sn yanıt vermedi");
+        // 3 s in all, never 2 s without a line.
+        QTest::newRow("lines keep the read going")
+            << QStringList{"out:a\\n",  "sleep:600", "out:b\\n",  "sleep:600", "out:c\\n",
+                           "sleep:600", "out:d\\n",  "sleep:600", "out:e\\n",  "sleep:600"}
+            << 2 << QStringList{"a", "b", "c", "d", "e"} << "";
+        QTest::newRow("no limit by default")
+            << QStringList{"sleep:1500", "out:done\\n"} << 0 << QStringList{"done"} << "";
+    }
+    void silence_limit()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(int, limit_s);
+        QFETCH(QStringList, expected_lines);
+        QFETCH(QString, expected_error);
+        AvrdudeDumpThread worker(fake_tool(actions), DUMP_PATH);
+        worker.set_silence_limit_s(limit_s);
+        WorkerRecorder recorder(worker);
+        QElapsedTimer clock;
+        clock.start();
+        run_to_end(worker, recorder);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(recorder.lines(), expected_lines);
+        QCOMPARE(final_is_error(recorder), !expected_error.isEmpty());
+        QCOMPARE(final_text(recorder), expected_error.isEmpty() ? DUMP_PATH : expected_error);
+        if (!expected_error.isEmpty())
+            QVERIFY2(clock.elapsed() < 30000, "the silent tool was not stopped in time");
+    }
+
+    void read_timeout_setting_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("expected_s");
+        QTest::newRow("absent") << QByteArray("{}") << 30;
+        QTest::newRow("set") << QByteArray(R"({"read_timeout_s": 5})") << 5;
+        QTest::newRow("fraction rounds") << QByteArray(R"({"read_timeout_s": 2.6})") << 3;
+        QTest::newRow("a day at most") << QByteArray(R"({"read_timeout_s": 86400})") << 86400;
+        QTest::newRow("zero") << QByteArray(R"({"read_timeout_s": 0})") << 30;
+        QTest::newRow("negative") << QByteArray(R"({"read_timeout_s": -4})") << 30;
+        QTest::newRow("beyond a day") << QByteArray(R"({"read_timeout_s": 86401})") << 30;
+        QTest::newRow("text") << QByteArray(R"({"read_timeout_s": "10"})") << 30;
+        QTest::newRow("null") << QByteArray(R"({"read_timeout_s": null})") << 30;
+    }
+    void read_timeout_setting()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, expected_s);
+        const auto settings = tavorin::SettingsMap::parse(config.toStdString());
+        QCOMPARE(tavorin::read_timeout_s(settings), expected_s);
     }
 
     // Tearing down a running worker stops its tool instead of waiting for it (or aborting).

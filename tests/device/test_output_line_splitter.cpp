@@ -73,6 +73,24 @@ private slots:
             << QStringList{QStringLiteral("Çıkış")};
         QTest::newRow("invalid last line")
             << Chunks{"ok\n\xfe"} << QStringList{"ok", QStringLiteral("\uFFFD")};
+
+        // A line longer than the limit is cut into a line of its own, wherever its chunks end.
+        const qsizetype limit = OutputLineSplitter::MAX_LINE_BYTES;
+        const QByteArray full(limit, 'a');
+        QTest::newRow("a line of the limit stays whole")
+            << Chunks{full + "\n"} << QStringList{QString::fromLatin1(full)};
+        QTest::newRow("one byte more is cut")
+            << Chunks{full + "b\n"} << QStringList{QString::fromLatin1(full), "b"};
+        QTest::newRow("cut without any end")
+            << Chunks{full + full + "tail"}
+            << QStringList{QString::fromLatin1(full), QString::fromLatin1(full), "tail"};
+        QTest::newRow("cut never splits a sequence")
+            << Chunks{QByteArray(limit - 1, 'a') + "\xc3\x87z\n"}
+            << QStringList{QString::fromLatin1(QByteArray(limit - 1, 'a')), QStringLiteral("Çz")};
+        QTest::newRow("cut before a four-byte sequence")
+            << Chunks{QByteArray(limit - 2, 'a') + "\xf0\x9f\x9a\x80\r"}
+            << QStringList{QString::fromLatin1(QByteArray(limit - 2, 'a')),
+                           QStringLiteral("\U0001F680")};
     }
     void splits()
     {
@@ -104,6 +122,25 @@ private slots:
         // A fresh stream: its first LF ends an empty line, not the old CR's pair.
         QCOMPARE(splitter.feed("\nx\n"), (QStringList{"", "x"}));
         QCOMPARE(splitter.finish(), std::nullopt);
+    }
+
+    // A tool that never ends a line: the splitter hands out the flood as it comes, each piece
+    // within the limit, instead of gathering it whole.
+    void output_without_line_ends_is_handed_out_in_pieces()
+    {
+        const qsizetype limit = OutputLineSplitter::MAX_LINE_BYTES;
+        OutputLineSplitter splitter;
+        const QByteArray megabyte(1024 * 1024, 'x');
+        qsizetype lines = 0;
+        for (int i = 0; i < 16; ++i) {
+            const QStringList handed = splitter.feed(megabyte);
+            QVERIFY(!handed.isEmpty());
+            for (const QString &line : handed)
+                QCOMPARE(line.size(), limit);
+            lines += handed.size();
+        }
+        const std::optional<QString> last = splitter.finish();
+        QCOMPARE(lines + (last ? 1 : 0), 16 * 1024 * 1024 / limit);
     }
 
     void many_lines_in_order()

@@ -27,6 +27,10 @@ mkdir "$work/include"
 for library in nlohmann fmt; do
     ln -s "/usr/include/$library" "$work/include/$library"
 done
+# libxlsxwriter's headers (plain C, the same on Windows) and the zlib header they include.
+for header in xlsxwriter xlsxwriter.h zlib.h zconf.h; do
+    [[ -e "/usr/include/$header" ]] && ln -s "/usr/include/$header" "$work/include/$header"
+done
 
 flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Wshadow -Werror
        -DUNICODE -D_UNICODE -DWIN32 -DWIN64 -DMINGW_HAS_SECURE_API=1
@@ -35,7 +39,7 @@ flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Wshadow -Werror
 if [[ -n "${TAVORIN_GENERATED_INCLUDE:-}" ]]; then
     flags+=(-I"$TAVORIN_GENERATED_INCLUDE")
 fi
-for module in QtCore QtGui QtWidgets QtSerialPort QtSql; do
+for module in QtCore QtGui QtWidgets QtSerialPort QtSql QtPrintSupport; do
     flags+=(-isystem "$qt_include/$module")
 done
 

@@ -86,6 +86,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QString dump = only_dump_file(fixture);
+        // avrdude wrote a temporary that took the dump's name.
+        QVERIFY(
+            QDir(fixture.data_dir()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
         QVERIFY(!dump.isEmpty());
         const QString native_dump = QDir::toNativeSeparators(dump);
         const QStringList lines = log_lines(window);
@@ -124,6 +127,38 @@ private slots:
         QVERIFY(config.contains("\"last_dump_file\": \"" + native_dump.toUtf8() + "\""));
     }
 
+    // The real avrdude's lines for each fault of the emulated programmer name their probable
+    // cause just before the error line; the box stays as it was.
+    void a_failed_read_names_its_probable_cause_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no target power") << "no-target-power"
+                                         << "Kartta güç yok:";
+        QTest::newRow("wrong signature") << "wrong-signature"
+                                         << "Yanlış yonga ya da imza:";
+    }
+    void a_failed_read_names_its_probable_cause()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, cause);
+        EmulatorSession emulator(TAVORIN_EMULATOR, mode, tavorin::test::realistic_flight_eeprom());
+        QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        read_through(fixture, emulator);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QStringList lines = log_lines(window);
+        QCOMPARE(lines.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
+        QVERIFY2(lines.at(lines.size() - 2).startsWith(">>> Olası neden: " + cause),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(QStringLiteral(">>> Olası neden: ")).size(), 1);
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QVERIFY(fixture.dialogs.messages.first().text.endsWith(
+            QStringLiteral("Lütfen COM portunu, bağlantıyı ve avrdude ayarlarını kontrol et.")));
+    }
+
     void a_refused_read_explains_the_failure()
     {
         EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("read-refused"),
@@ -146,6 +181,9 @@ private slots:
                                           "kodu: 1\n\nLütfen COM portunu, bağlantıyı ve avrdude "
                                           "ayarlarını kontrol et."));
         QVERIFY(only_dump_file(fixture).isEmpty());
+        // Nor is what avrdude wrote before it failed left under a temporary name.
+        QVERIFY(
+            QDir(fixture.data_dir()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.progress->isHidden());
         QCOMPARE(window.tab_widget->currentIndex(), 0);

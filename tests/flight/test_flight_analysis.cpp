@@ -1,7 +1,9 @@
 // Events and figures of synthetic flights: exact for exact data, within a stated tolerance for
 // noisy data.
 
+#include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
+#include "support/dump_builder.h"
 #include "synthetic_flight.h"
 
 #include <QtTest>
@@ -270,6 +272,27 @@ private slots:
         const FlightAnalysis too_fast = analyse_flight(flight, 200);
         QVERIFY(too_fast.figures.sample_rate->mismatch);
         QCOMPARE(too_fast.figures.sample_rate->fitting_rate_hz, 132.0 / 13.0);
+    }
+
+    // Samples made from a summary measured nothing but the summary's apogee.
+    void a_summary_flight_has_only_its_measured_apogee()
+    {
+        EEPROMParser parser;
+        parser.parse_eeprom_data(arduino_summary(850, 1009.6f), 200);
+        const std::optional<Flight> flight = parser.flight();
+        QVERIFY(flight && flight->records_synthesized);
+        double synthesised_peak_m = 0;
+        for (const FlightRecord &record : flight->records)
+            synthesised_peak_m = std::max(synthesised_peak_m, record.altitude_m());
+        QVERIFY(synthesised_peak_m > 851); // the made-up profile overshoots
+
+        const FlightAnalysis analysis = analyse_flight(*flight, 200);
+        QVERIFY(analysis.figures.from_summary);
+        QCOMPARE(*analysis.figures.apogee_m, 850.0);
+        QVERIFY(analysis.events().isEmpty());
+        QVERIFY(!analysis.figures.drogue_descent_rate_ms && !analysis.figures.main_descent_rate_ms);
+        QVERIFY(!analysis.figures.max_descent_speed_ms && !analysis.figures.landing_speed_ms);
+        QVERIFY(!analysis.figures.max_ascent_velocity_ms && !analysis.figures.flight_time_s);
     }
 
     void event_labels_are_turkish()

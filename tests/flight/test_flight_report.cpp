@@ -1,5 +1,9 @@
 #include "flight/eeprom_parser.h"
 #include "support/console_capture.h"
+#ifdef Q_OS_LINUX
+#include "support/fault_folder.h"
+#include <sys/sysmacros.h>
+#endif
 #include "support/sample_flight.h"
 
 #include <QtTest>
@@ -296,6 +300,57 @@ private slots:
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().startsWith("Export hatası: "));
     }
+
+#ifdef Q_OS_LINUX
+    // A failed export never costs the user the report already there: a full disk and a folder
+    // made read-only, both for real.
+    void a_failed_export_keeps_the_earlier_report_data()
+    {
+        QTest::addColumn<bool>("fill_disk");
+        QTest::newRow("disk full") << true;
+        QTest::newRow("folder read-only") << false;
+    }
+    void a_failed_export_keeps_the_earlier_report()
+    {
+        QFETCH(bool, fill_disk);
+        tavorin::test::FaultFolder folder(256 * 1024);
+        if (fill_disk && !folder.mounted())
+            QSKIP(qPrintable(folder.mount_failure()));
+        const QString path = folder.file_path("rapor.txt");
+        QVERIFY(parser_with(HeaderBuilder(), small_flight_records()).export_to_text(path));
+        const QByteArray earlier = read_file(path);
+        QVERIFY(!earlier.isEmpty());
+
+        const std::optional<QString> fault =
+            fill_disk ? folder.fill_to_enospc() : folder.make_read_only();
+        if (fault)
+            QSKIP(qPrintable(*fault));
+        ConsoleCapture console;
+        // Far larger than the disk: 20000 record lines.
+        QVERIFY(!parser_with(HeaderBuilder(), tavorin::test::profile_flight(20000, 30000))
+                     .export_to_text(path));
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY(console.lines().first().startsWith("Export hatası: "));
+        QCOMPARE(read_file(path), earlier);
+        // No temporary is left beside it.
+        QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(".filler");
+        QCOMPARE(names, QStringList{"rapor.txt"});
+    }
+
+    // A device at the path is written to, never replaced by a regular file.
+    void a_device_at_the_path_stays_a_device()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("null");
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        QVERIFY(parser_with(HeaderBuilder(), small_flight_records()).export_to_text(path));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISCHR(info.st_mode));
+    }
+#endif
 
     void existing_file_is_replaced()
     {

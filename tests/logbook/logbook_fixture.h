@@ -47,16 +47,23 @@ inline QByteArray read_file(const QString &path)
 }
 
 // Writes `dump` to `path` and records it as the window does after showing it.
+inline RecordOutcome failed_recording(const QString &error)
+{
+    RecordOutcome outcome;
+    outcome.error = error;
+    return outcome;
+}
+
 inline RecordOutcome record_dump_file(FlightLogbook &logbook, const QString &path,
                                       const QByteArray &dump)
 {
     if (!write_file(path, dump))
-        return {std::nullopt, false, QStringLiteral("test could not write %1").arg(path)};
+        return failed_recording(QStringLiteral("test could not write %1").arg(path));
     EEPROMParser parser;
     parser.parse_eeprom_data(dump, 200);
     const std::optional<Flight> flight = parser.flight();
     if (!flight)
-        return {std::nullopt, false, QStringLiteral("test dump does not decode")};
+        return failed_recording(QStringLiteral("test dump does not decode"));
     return logbook.record_flight(path, dump, *flight);
 }
 

@@ -1,5 +1,6 @@
 // Records numbered flights into the logbook of a data folder, printing each flight's hash once
-// its recording has returned, until killed or `count` flights are done.
+// its recording has returned, until killed or `count` flights are done. The opening's lines
+// come first, each after "notice: ".
 //   logbook_recording_child <data folder> <outside folder> <first number> <count, 0: forever>
 #include "logbook/flight_logbook.h"
 #include "logbook/flight_summary.h"
@@ -29,6 +30,11 @@ int main(int argc, char **argv)
     if (!opening.logbook) {
         std::fprintf(stderr, "open failed: %s\n", qPrintable(opening.error.value_or("")));
         return 1;
+    }
+    // What the window would log, for the tests that start two consoles at once.
+    for (const std::optional<QString> &line : {opening.other_console, opening.notice}) {
+        if (line)
+            std::printf("notice: %s\n", qPrintable(*line));
     }
     std::printf("ready\n");
     std::fflush(stdout);

@@ -123,11 +123,18 @@ void TestLogbookStorage::a_recorded_flight_keeps_its_dump_and_figures()
     QCOMPARE(flight.header.record_count, header->record_count);
     QCOMPARE(flight.header.velocity_apogee_cm, header->velocity_apogee_cm);
     QCOMPARE(flight.sample_count, int(records.size()));
-    double highest_m = records.first().altitude_m();
-    for (const FlightRecord &record : records)
-        highest_m = std::max(highest_m, record.altitude_m());
-    QCOMPARE(flight.max_altitude_m, highest_m);
-    QCOMPARE(flight.flight_time_s, records.last().time_s);
+    if (synthesized) {
+        // Made-up samples measured nothing: only the summary's apogee is kept.
+        QCOMPARE(flight.max_altitude_m, header->max_alt_cm / 100.0);
+        QCOMPARE(flight.max_velocity_ms, 0.0);
+        QCOMPARE(flight.flight_time_s, 0.0);
+    } else {
+        double highest_m = records.first().altitude_m();
+        for (const FlightRecord &record : records)
+            highest_m = std::max(highest_m, record.altitude_m());
+        QCOMPARE(flight.max_altitude_m, highest_m);
+        QCOMPARE(flight.flight_time_s, records.last().time_s);
+    }
     QCOMPARE(flight.own.rocket, QString(""));
     QVERIFY(!flight.own.notes.isNull());
 }
@@ -228,7 +235,7 @@ void TestLogbookStorage::a_newer_schema_is_only_read()
 
     QCOMPARE(read_file(path), bytes_before);
     QCOMPARE(stored_version(path), newer);
-    QVERIFY(!QFile::exists(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)));
+    QVERIFY(FlightLogbook::bad_files(data_dir.path()).isEmpty());
 }
 
 void TestLogbookStorage::a_lost_database_is_rebuilt_from_the_dumps_data()
@@ -283,9 +290,10 @@ void TestLogbookStorage::a_lost_database_is_rebuilt_from_the_dumps()
 
     LogbookOpening opening = FlightLogbook::open(data_dir.path());
     QVERIFY(opening.logbook);
-    QCOMPARE(QFile::exists(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)), moved_aside);
+    const QStringList bad_files = FlightLogbook::bad_files(data_dir.path());
+    QCOMPARE(bad_files.size(), moved_aside ? 1 : 0);
     if (moved_aside) {
-        QCOMPARE(read_file(data_dir.filePath(FlightLogbook::BAD_FILE_NAME)), damaged);
+        QCOMPARE(read_file(bad_files.first()), damaged);
         QVERIFY(opening.notice);
         QVERIFY2(opening.notice->contains("kayboldu"), qPrintable(*opening.notice));
         QVERIFY2(opening.notice->contains("59 uçuş"), qPrintable(*opening.notice));

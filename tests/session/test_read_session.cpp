@@ -2,7 +2,11 @@
 // fake tool.
 #include <QtTest>
 
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 #include "session/read_session.h"
 
@@ -27,8 +31,11 @@ public:
                        steps << "command " + port + " " + dump_path;
                        if (command_error)
                            return ReadSession::DumpCommand{std::nullopt, *command_error};
+                       // "{dump}" in an action stands for the path the tool is to write.
+                       QStringList command_actions = tool_actions;
+                       command_actions.replaceInStrings(QStringLiteral("{dump}"), dump_path);
                        return ReadSession::DumpCommand{
-                           QStringList{QStringLiteral(TAVORIN_FAKE_TOOL)} + tool_actions,
+                           QStringList{QStringLiteral(TAVORIN_FAKE_TOOL)} + command_actions,
                            std::nullopt};
                    }}),
           tool_actions(std::move(actions))
@@ -54,6 +61,13 @@ public:
         return QDir::toNativeSeparators(data_.filePath("eeprom_dump_20260102_030405.bin"));
     }
     bool log_contains(const QString &line) const { return log.contains(line); }
+    // The data folder's files, hidden ones included.
+    QStringList data_files() const
+    {
+        return QDir(data_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QString data_path() const { return data_.path(); }
+    QString data_dir() const { return data_.path(); }
 
 private:
     QTemporaryDir data_;
@@ -90,8 +104,9 @@ private slots:
 
         const QString path = fixture.expected_dump_path();
         QCOMPARE(fixture.session.dump_path(), path);
-        // The settings name the file before the locator is asked for the command.
-        QCOMPARE(fixture.steps, QStringList({"store " + path, "command COM3 " + path}));
+        // The settings name the file before the locator is asked for the command, which has
+        // the tool write under the temporary name.
+        QCOMPARE(fixture.steps, QStringList({"store " + path, "command COM3 " + path + ".part"}));
         QCOMPARE(fixture.log,
                  QStringList({">>> BAĞLANTI BAŞLATILIYOR...", "Port: COM3", "Dosya: " + path,
                               "avrdude: reading", "avrdude done.  Thank you.", "",
@@ -114,6 +129,70 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("EEPROM okuma sırasında bir hata oluştu.\n\nDetay: "
                                           "Çıkış kodu: 1\n\nLütfen COM portunu, bağlantıyı ve "
                                           "avrdude ayarlarını kontrol et."));
+    }
+
+    // The probable cause stands just before the error line; the box stays as it was.
+    void a_failed_read_names_its_probable_cause()
+    {
+        SessionFixture fixture(
+            {"err:avrdude error: bad response to read memory command: RSP_NO_TARGET_POWER\\n",
+             "err:avrdude error: unable to read signature data, rc=-2\\n", "exit:1"});
+        QCOMPARE(fixture.session.start("/dev/ttyUSB0", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"avrdude error: bad response to read memory command: "
+                              "RSP_NO_TARGET_POWER",
+                              "avrdude error: unable to read signature data, rc=-2", "",
+                              ">>> Olası neden: Kartta güç yok: altimetrenin beslemesini (pil, "
+                              "anahtar) ve programlayıcının karta bağlantısını kontrol edin.",
+                              ">>> HATA: Çıkış kodu: 1"}));
+        QCOMPARE(fixture.outcomes, QStringList({"error Çıkış kodu: 1"}));
+        // A successful read after it names none: the lines of the previous read are gone.
+        fixture.tool_actions = QStringList{"out:avrdude done.  Thank you.\\n", "exit:1"};
+        QCOMPARE(fixture.session.start("/dev/ttyUSB0", PRESSED_AT.addSecs(1)), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.log.mid(3),
+                 QStringList({"avrdude done.  Thank you.", "", ">>> HATA: Çıkış kodu: 1"}));
+    }
+
+    // A data folder that takes no file: one error line naming it, and nothing else happens
+    // (no settings stored, no tool run, the log of the previous read kept).
+    void a_read_into_an_unwritable_folder_is_refused()
+    {
+        SessionFixture fixture({"out:never\\n"});
+        const QString folder = fixture.data_dir();
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            // Permission bits do not stop root: a read-only file system does.
+            mounted = QProcess::execute("mount",
+                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
+            if (!mounted)
+                QSKIP("running as root and no read-only tmpfs could be mounted");
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto restore = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute("umount", {folder});
+            else
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        fixture.log << "previous read";
+
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QVERIFY(!fixture.session.is_busy());
+        QVERIFY(!fixture.session.worker());
+        QCOMPARE(fixture.log.size(), 2);
+        QCOMPARE(fixture.log.first(), QStringLiteral("previous read"));
+        const QString line = fixture.log.last();
+        QVERIFY2(line.startsWith(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: " +
+                                 QDir::toNativeSeparators(folder) + " ("),
+                 qPrintable(line));
+        QCOMPARE(fixture.steps, QStringList());
+        QCOMPARE(fixture.started + fixture.clears, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void refused_starts_never_get_busy_data()
@@ -229,6 +308,123 @@ private slots:
             QCOMPARE(fixture.log.at(3 + i), QStringLiteral("line %1").arg(i));
     }
 
+    // Only a read that succeeds leaves a dump under a dump's name; whatever else the tool had
+    // written is gone, so it can never be taken for a flight later.
+    void only_a_complete_dump_is_kept_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("ending"); // "run" to its end, "stop" or "abandon" once written
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("dump_bytes"); // -1: no dump file
+
+        QTest::newRow("success") << QStringList{"write:256:{dump}"} << "run"
+                                 << "success" << 256;
+        QTest::newRow("tool fails after a partial write")
+            << QStringList{"write:100:{dump}", "exit:1"} << "run"
+            << "error Çıkış kodu: 1" << -1;
+        QTest::newRow("tool crashes after a partial write")
+            << QStringList{"write:100:{dump}", "crash"} << "run"
+            << "error" << -1;
+        QTest::newRow("stopped after a partial write")
+            << QStringList{"write:100:{dump}", "out:written\\n", "sleep:60000"} << "stop"
+            << "error Kritik Hata: İşlem durduruldu" << -1;
+        QTest::newRow("abandoned after a partial write")
+            << QStringList{"write:100:{dump}", "out:written\\n", "sleep:60000"} << "abandon"
+            << "" << -1;
+        QTest::newRow("success without a file") << QStringList{"out:done\\n"} << "run"
+                                                << "success" << -1;
+    }
+    void only_a_complete_dump_is_kept()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, ending);
+        QFETCH(QString, outcome);
+        QFETCH(int, dump_bytes);
+        SessionFixture fixture(actions);
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        if (ending != "run") {
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.log_contains("written"), OUTCOME_TIMEOUT_MS);
+            QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin.part"});
+            if (ending == "stop")
+                fixture.session.stop();
+            else
+                fixture.session.abandon();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        const QString path = fixture.expected_dump_path();
+        if (outcome == "success")
+            QCOMPARE(fixture.outcomes, QStringList{"success " + path});
+        else if (outcome == "error")
+            QVERIFY(fixture.outcomes.value(0).startsWith("error Kritik Hata: "));
+        else if (outcome.isEmpty())
+            QVERIFY(fixture.outcomes.isEmpty());
+        else
+            QCOMPARE(fixture.outcomes, QStringList{outcome});
+        if (dump_bytes < 0) {
+            QCOMPARE(fixture.data_files(), QStringList{});
+        } else {
+            QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin"});
+            QCOMPARE(QFileInfo(path).size(), qint64(dump_bytes));
+        }
+        // The log names the dump, never its temporary.
+        for (const QString &line : fixture.log)
+            QVERIFY2(!line.contains(".part"), qPrintable(line));
+    }
+
+    // Two reads in one second name one dump: the newer one replaces it whole.
+    void a_second_read_of_the_same_second_replaces_the_dump()
+    {
+        SessionFixture fixture({"write:256:{dump}"});
+        const QString path = fixture.expected_dump_path();
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            QVERIFY(earlier.write("earlier") > 0);
+        }
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.outcomes, QStringList{"success " + path});
+        QCOMPARE(QFileInfo(path).size(), qint64(256));
+        QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin"});
+    }
+
+    // A complete dump that cannot take its name (a folder holds it) is not thrown away.
+    void a_dump_that_cannot_take_its_name_is_kept()
+    {
+        SessionFixture fixture({"write:256:{dump}"});
+        const QString path = fixture.expected_dump_path();
+        QVERIFY(QDir().mkdir(path));
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        const QString partial = ReadSession::partial_dump_path(path);
+        QCOMPARE(fixture.outcomes.size(), 1);
+        QVERIFY2(fixture.outcomes.first().startsWith("error Kritik Hata: Döküm kaydedilemedi: "),
+                 qPrintable(fixture.outcomes.first()));
+        QVERIFY(fixture.outcomes.first().endsWith("(okunan veri: " + partial + ")"));
+        QCOMPARE(QFileInfo(partial).size(), qint64(256));
+    }
+
+    // The unplugged programmer: no new line for the read timeout stops the read with the
+    // usual error box.
+    void a_silent_tool_is_stopped_after_the_read_timeout()
+    {
+        SessionFixture fixture(
+            {"out:avrdude: jtagmkII_getsync(): attempt 1 of 10\\n", "pid", "sleep:60000"});
+        fixture.session.set_read_timeout_s(1);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QVERIFY(clock.elapsed() < 20000);
+        const QString error = QStringLiteral("Kritik Hata: Cihaz 1 sn yanıt vermedi");
+        QCOMPARE(fixture.log.last(), ">>> HATA: " + error);
+        QCOMPARE(fixture.outcomes, QStringList{"error " + error});
+        QVERIFY(ReadSession::failure_message(error).text.contains("Detay: " + error));
+        const QString pid_line = fixture.log.value(4);
+        QVERIFY2(pid_line.startsWith("pid "), qPrintable(pid_line));
+        QVERIFY(::kill(pid_t(pid_line.mid(4).toLongLong()), 0) != 0);
+    }
+
     void permission_denied_gets_one_hint()
     {
         const QString port = QStringLiteral("/nonexistent/ttyACM7");
@@ -239,13 +435,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
         const QStringList tool_part = fixture.log.mid(3);
 #ifdef Q_OS_LINUX
-        QCOMPARE(tool_part.size(), 5);
+        QCOMPARE(tool_part.size(), 6);
         QCOMPARE(tool_part.at(0), denied);
         QVERIFY(tool_part.at(1).startsWith(QStringLiteral("İpucu: Porta erişim izniniz yok.")));
         QVERIFY(tool_part.at(1).contains(QStringLiteral("dialout")));
         QCOMPARE(tool_part.at(2), denied);
+        // The probable cause before the error line repeats the advice.
+        QCOMPARE(tool_part.at(4), QStringLiteral(">>> Olası neden: ") +
+                                      tool_part.at(1).mid(QString("İpucu: ").size()));
 #else
-        QCOMPARE(tool_part.size(), 4);
+        QCOMPARE(tool_part.size(), 5);
 #endif
         QCOMPARE(tool_part.last(), QStringLiteral(">>> HATA: Çıkış kodu: 1"));
     }

@@ -15,6 +15,7 @@
 #include "views/flight_data_table.h"
 #include "views/logbook_page.h"
 #include "views/simple_graph_widget.h"
+#include "views/settings_page.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
@@ -90,16 +91,18 @@ private slots:
                  QStringLiteral("Sistem hazır. Veri bekleniyor..."));
         QVERIFY(window.log_text->isReadOnly());
 
-        QCOMPARE(window.tab_widget->count(), 4);
+        QCOMPARE(window.tab_widget->count(), 5);
         QCOMPARE(window.tab_widget->tabText(0), QStringLiteral("Uçuş Verileri"));
         QCOMPARE(window.tab_widget->tabText(1), QStringLiteral("Uçuş Grafiği"));
         QCOMPARE(window.tab_widget->tabText(2), QStringLiteral("Uçuş Analizi"));
         QCOMPARE(window.tab_widget->tabText(3), QStringLiteral("Uçuş Defteri"));
+        QCOMPARE(window.tab_widget->tabText(4), QStringLiteral("Ayarlar"));
         QCOMPARE(window.tab_widget->currentIndex(), 0);
         QCOMPARE(window.tab_widget->widget(0), window.flight_table);
         QCOMPARE(window.tab_widget->widget(1), window.graph_widget);
         QCOMPARE(window.tab_widget->widget(2), window.analysis_page);
         QCOMPARE(window.tab_widget->widget(3), window.logbook_page);
+        QCOMPARE(window.tab_widget->widget(4), window.settings_page);
         QVERIFY(window.status_bar->currentMessage().startsWith(
             QStringLiteral("Güncellemeler ve yeni sürümler için: ")));
 

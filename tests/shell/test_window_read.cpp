@@ -4,12 +4,14 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "session/read_session.h"
 #include "support/dump_builder.h"
@@ -29,16 +31,19 @@ QStringList log_lines(const MainWindow &window)
     return window.log_text->toPlainText().split(QLatin1Char('\n'));
 }
 
-// Makes the fake tool, running `actions`, the window's avrdude, and one port current.
-MainWindow &open_with_tool(WindowFixture &fixture, const QStringList &actions)
+// Makes the fake tool, running `actions`, the window's avrdude, and one port current;
+// `more_config` adds members to config.json.
+MainWindow &open_with_tool(WindowFixture &fixture, const QStringList &actions,
+                           const QString &more_config = QString())
 {
     QString script = QStringLiteral("#!/bin/sh\nexec '%1'").arg(TAVORIN_FAKE_TOOL);
     for (const QString &action : actions)
         script += QStringLiteral(" '%1'").arg(action);
     const QString tool = fixture.write_file(QStringLiteral("avrdude"), script.toUtf8() + "\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    fixture.write_config(
-        QStringLiteral("{\"avrdude_path\": \"%1\", \"avrdude_conf\": \"%1\"}").arg(tool).toUtf8());
+    fixture.write_config(QStringLiteral("{\"avrdude_path\": \"%1\", \"avrdude_conf\": \"%1\"%2}")
+                             .arg(tool, more_config)
+                             .toUtf8());
     fixture.ports = QStringList{QStringLiteral("/dev/ttyFAKE0")};
     MainWindow &window = fixture.open();
     window.com_combo->setCurrentIndex(0);
@@ -51,6 +56,79 @@ class TestWindowRead : public QObject {
     Q_OBJECT
 
 private slots:
+    // A programmer that stops answering: the read ends after config.json's read_timeout_s
+    // without a new line, with the error line and the usual box.
+    void a_silent_read_is_stopped_after_the_read_timeout()
+    {
+        WindowFixture fixture;
+        MainWindow &window = open_with_tool(fixture, {"out:attempt 1 of 10\\n", "sleep:60000"},
+                                            QStringLiteral(", \"read_timeout_s\": 1"));
+        window.btn_read->click();
+        QVERIFY(window.is_reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), OUTCOME_TIMEOUT_MS);
+        const QString error = QStringLiteral("Kritik Hata: Cihaz 1 sn yanıt vermedi");
+        QCOMPARE(log_lines(window).last(), ">>> HATA: " + error);
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages.first().kind, UserDialogs::MessageKind::Critical);
+        QCOMPARE(fixture.dialogs.messages.first().title, QStringLiteral("EEPROM Okuma Hatası"));
+        QVERIFY(fixture.dialogs.messages.first().text.contains("Detay: " + error));
+    }
+
+    // The timeout's key stays out of config.json until the user sets it.
+    void the_read_timeout_is_not_written_by_default()
+    {
+        WindowFixture fixture;
+        MainWindow &window = open_with_tool(fixture, {"out:okuma\\n", "sleep:60000"});
+        window.btn_read->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.log_text->toPlainText().contains("okuma"),
+                                 OUTCOME_TIMEOUT_MS);
+        window.btn_stop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), OUTCOME_TIMEOUT_MS);
+        QVERIFY(fixture.read_config().contains("last_dump_file"));
+        QVERIFY(!fixture.read_config().contains("read_timeout_s"));
+    }
+
+    // A data folder that takes no file: the read never starts, one error line names the
+    // folder, and no box opens.
+    void a_read_into_an_unwritable_data_folder_is_refused()
+    {
+        WindowFixture fixture;
+        MainWindow &window = open_with_tool(fixture, {"out:okuma basladi\\n"});
+        const QString folder = fixture.data_dir();
+        const QString before = window.log_text->toPlainText();
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            // Root is not stopped by permission bits: a read-only file system over the folder.
+            mounted = QProcess::execute("mount",
+                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
+            if (!mounted)
+                QSKIP("running as root and no read-only tmpfs could be mounted");
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto restore = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute("umount", {folder});
+            else
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+
+        window.btn_read->click();
+        QVERIFY(!window.is_reading());
+        QVERIFY(window.btn_stop->isHidden());
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        const QStringList added =
+            window.log_text->toPlainText().mid(before.size()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(
+            added.first().startsWith(">>> HATA: Veri klasörüne yazılamıyor, okuma başlatılmadı: " +
+                                     QDir::toNativeSeparators(folder)),
+            qPrintable(added.first()));
+        QTest::qWait(200); // a tool that had started would have written by now
+        QVERIFY(!window.log_text->toPlainText().contains("okuma basladi"));
+    }
+
     void the_stop_button_shows_only_while_reading()
     {
         WindowFixture fixture;

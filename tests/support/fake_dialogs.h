@@ -3,6 +3,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -58,6 +59,12 @@ public:
     {
         messages.append({parent, kind, title, text});
     }
+    // Records the folder; no file manager is started.
+    bool open_folder(const QString &folder) override
+    {
+        opened_folders.append(folder);
+        return true;
+    }
     // Answers from `question_answers`; with none queued the user says no.
     bool ask_question(QWidget *parent, const QString &title, const QString &text) override
     {
@@ -68,6 +75,7 @@ public:
     QQueue<QString> answers;
     QList<Question> questions;
     QList<Message> messages;
+    QStringList opened_folders;
     QQueue<bool> question_answers;
     QList<Message> asked; // yes/no questions put to the user
 

@@ -5,6 +5,7 @@
 //   lines:<n>        writes "line 0" ... "line <n-1>", each ended by LF, to standard output
 //   sleep:<ms>       sleeps
 //   wait-file:<path> waits until <path> exists
+//   write:<n>:<path> writes <n> bytes (0, 1, 2, ... 255, 0, ...) into <path>, as avrdude its dump
 //   pid              writes "pid <process id>" and LF to standard output
 //   stdin-id         writes "stdin <device>:<inode>" (or "stdin none") and LF
 //   crash            ends by SIGKILL
@@ -95,6 +96,15 @@ int main(int argc, char **argv)
             struct stat info {};
             while (stat(value.c_str(), &info) != 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (name == "write") {
+            const std::size_t split = value.find(':');
+            const long count = std::stol(value.substr(0, split));
+            std::FILE *file = std::fopen(value.substr(split + 1).c_str(), "wb");
+            if (!file)
+                return 98;
+            for (long n = 0; n < count; ++n)
+                std::fputc(static_cast<int>(n % 256), file);
+            std::fclose(file);
         } else if (name == "pid") {
             write_all(STDOUT_FILENO, "pid " + std::to_string(getpid()) + "\n");
         } else if (name == "stdin-id") {

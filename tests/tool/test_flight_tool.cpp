@@ -4,10 +4,12 @@
 #include "flight/eeprom_parser.h"
 #include "flight/flight_analysis.h"
 #include "flight/flight_csv.h"
+#include "logbook/flight_logbook.h"
 #include "support/dump_builder.h"
 #include "support/fake_dialogs.h"
 #include "tool/graph_picture.h"
 #include "tool_process.h"
+#include "views/flight_analysis_text.h"
 #include "views/flight_data_table.h"
 #include "views/hex_viewer.h"
 #include "views/simple_graph_widget.h"
@@ -239,6 +241,68 @@ private slots:
         QCOMPARE(lines.size() - header_row - 2, window.records.size()); // last: after '\n'
     }
 
+    // The documents hold what the window's pages show for the same dump and rate, and the
+    // logbook's fields once the console's logbook has the flight.
+    void documents_hold_the_windows_figures_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QStringList>("rate_option");
+        QTest::addColumn<double>("rate_hz");
+        QTest::newRow("standard flight") << "standard_flight.bin" << QStringList{} << 200.0;
+        QTest::newRow("standard flight at 50 Hz")
+            << "standard_flight.bin" << QStringList{"--rate", "50"} << 50.0;
+        QTest::newRow("summary only") << "arduino_summary.bin" << QStringList{} << 200.0;
+    }
+    void documents_hold_the_windows_figures()
+    {
+        QFETCH(QString, dump);
+        QFETCH(QStringList, rate_option);
+        QFETCH(double, rate_hz);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        ToolHome home;
+        {
+            tavorin::LogbookOpening opening =
+                tavorin::FlightLogbook::open(home.data_dir(), rate_hz);
+            QVERIFY(opening.logbook);
+            const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
+            const tavorin::RecordOutcome recorded = opening.logbook->record_flight(
+                example(dump), read_whole(example(dump)),
+                {*window.header, window.records, window.records_synthesized});
+            QVERIFY(recorded.id);
+            QCOMPARE(opening.logbook->set_own_fields(*recorded.id,
+                                                     {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı"}),
+                     std::nullopt);
+        }
+        const QString pdf = home.path("rapor.pdf");
+        const QString xlsx = home.path("ucus.xlsx");
+        QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option).exit_code, 0);
+        QCOMPARE(home.run(QStringList{"xlsx", example(dump), "-o", xlsx} + rate_option).exit_code,
+                 0);
+        QVERIFY(read_whole(xlsx).startsWith("PK"));
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString pdf_text = QString::fromUtf8(text.readAllStandardOutput());
+        const tavorin::EEPROMParser window = window_decode(example(dump), rate_hz);
+        const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(
+            {*window.header, window.records, window.records_synthesized}, rate_hz);
+        // A long value (the summary's note) may wrap onto the next line of the page.
+        const QString flowing_text = pdf_text.simplified();
+        for (const tavorin::TextRow &row : tavorin::figure_rows(analysis.figures))
+            QVERIFY2(flowing_text.contains(row.value), qPrintable(row.value));
+        for (const tavorin::EventRow &row : tavorin::event_rows(analysis))
+            QVERIFY2(pdf_text.contains(row.label + QString(' ')), qPrintable(row.label));
+        for (const char *own : {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı", "Uçuş Raporu"})
+            QVERIFY2(pdf_text.contains(QString::fromUtf8(own)), own);
+        QVERIFY(pdf_text.contains(QStringLiteral("%1 Hz").arg(rate_hz)));
+        QCOMPARE(pdf_text.contains(QStringLiteral("Özetten üretildi")), window.records_synthesized);
+
+        // The logbook was only read.
+        QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
+    }
+
     void info_tells_layout_and_figures()
     {
         ToolHome home;
@@ -298,19 +362,30 @@ private slots:
         std::vector<std::string> keys;
         for (auto member = info.begin(); member != info.end(); ++member)
             keys.push_back(member.key());
-        const std::vector<std::string> expected_keys = {"file",         "size_bytes",
-                                                        "layout",       "sample_rate_hz",
-                                                        "synthesized",  "sample_count",
-                                                        "first_time_s", "last_time_s",
-                                                        "header",       "records",
-                                                        "phases",       "analysis",
-                                                        "valid",        "validation_messages"};
+        const std::vector<std::string> expected_keys = {"file",
+                                                        "size_bytes",
+                                                        "layout",
+                                                        "sample_rate_hz",
+                                                        "synthesized",
+                                                        "plausible",
+                                                        "plausibility_reasons",
+                                                        "sample_count",
+                                                        "first_time_s",
+                                                        "last_time_s",
+                                                        "header",
+                                                        "records",
+                                                        "phases",
+                                                        "analysis",
+                                                        "valid",
+                                                        "validation_messages"};
         QVERIFY(keys == expected_keys);
         QCOMPARE(info["file"].get<std::string>(), "-");
         QCOMPARE(info["size_bytes"].get<int>(), 256);
         QCOMPARE(QString::fromStdString(info["layout"].get<std::string>()), layout);
         QCOMPARE(info["sample_rate_hz"].get<double>(), 100.0);
         QCOMPARE(info["synthesized"].get<bool>(), synthesized);
+        QCOMPARE(info["plausible"].get<bool>(), true);
+        QVERIFY(info["plausibility_reasons"].empty());
         QCOMPARE(info["sample_count"].get<int>(), sample_count);
 
         const tavorin::EEPROMParser window = window_decode(example(dump), 100);
@@ -330,8 +405,12 @@ private slots:
         const tavorin::FlightAnalysis analysis = tavorin::analyse_flight(*window.flight(), 100);
         const auto &analysed = info["analysis"];
         QCOMPARE(analysed["events"].size(), size_t(analysis.events().size()));
-        QCOMPARE(analysed["events"][0]["event"].get<std::string>(), "lift_off");
-        QCOMPARE(analysed["events"][0]["time_s"].get<double>(), analysis.lift_off->time_s);
+        // Samples made from a summary have no events; a measured flight lifts off.
+        QCOMPARE(analysis.events().isEmpty(), synthesized);
+        if (!synthesized) {
+            QCOMPARE(analysed["events"][0]["event"].get<std::string>(), "lift_off");
+            QCOMPARE(analysed["events"][0]["time_s"].get<double>(), analysis.lift_off->time_s);
+        }
         const auto &figures = analysed["figures"];
         QCOMPARE(figures["apogee_m"].get<double>(), *analysis.figures.apogee_m);
         QCOMPARE(figures["flight_time_s"].is_null(), !analysis.figures.flight_time_s);

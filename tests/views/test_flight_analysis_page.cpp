@@ -131,6 +131,27 @@ private slots:
         QCOMPARE(page.figures_table->columnCount(), 2);
     }
 
+    // A flight made from a summary: its apogee, every other figure and the events "—", and a
+    // note that says why.
+    void a_summary_flight_shows_only_its_apogee_with_a_note()
+    {
+        Flight flight = whole_flight();
+        flight.records_synthesized = true;
+        flight.header.max_alt_cm = 85000;
+        FlightAnalysisPage page;
+        page.show_analysis(analyse_flight(flight, 10.0));
+        QCOMPARE(page.events_table->rowCount(), 1);
+        for (int column = 0; column < 3; ++column)
+            QCOMPARE(page.events_table->item(0, column)->text(), QString("—"));
+        QStringList values;
+        for (int row = 0; row < page.figures_table->rowCount(); ++row)
+            values.append(page.figures_table->item(row, 1)->text());
+        QCOMPARE(values.first(), QString("850.00 m (2788.7 ft)"));
+        QCOMPARE(values.mid(1, 9), QStringList(9, "—"));
+        QVERIFY2(values.last().contains("özetinden üretildi"), qPrintable(values.last()));
+        QVERIFY(page.plain_text().contains("özetinden üretildi"));
+    }
+
     void clearing_empties_the_page()
     {
         FlightAnalysisPage page;
@@ -186,9 +207,17 @@ private slots:
         QSignalSpy asked(&table, &FlightDataTable::csv_export_requested);
         {
             const std::unique_ptr<QMenu> menu = table.build_records_menu();
-            QCOMPARE(menu->actions().size(), 1);
-            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("CSV olarak dışa aktar"));
-            QVERIFY(!menu->actions()[0]->isEnabled());
+            QStringList texts;
+            for (const QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text());
+                QVERIFY(!action->isEnabled() || action->isSeparator());
+            }
+            // CSV first; the documents of the flight are additions after it.
+            QCOMPARE(texts, QStringList({QStringLiteral("CSV olarak dışa aktar"),
+                                         QStringLiteral("Excel çalışma kitabı olarak dışa aktar…"),
+                                         QStringLiteral("Raporu PDF olarak kaydet…"),
+                                         QStringLiteral("Yazdır…")}));
         }
         const Flight flight = whole_flight();
         table.load_flight_data(flight.header, flight.records, QStringLiteral("12:00:00"));

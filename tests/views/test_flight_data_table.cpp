@@ -1,6 +1,7 @@
 #include "flight/eeprom_parser.h"
 #include "support/console_capture.h"
 #include "support/fake_dialogs.h"
+#include "support/proposed_save_folder.h"
 #include "support/sample_flight.h"
 #include "views/ui_components.h"
 
@@ -74,7 +75,7 @@ QStringList snapshot(const FlightDataTable &panel)
 
 QString documents_folder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return tavorin::test::proposed_save_folder();
 }
 
 QByteArray read_file(const QString &path)

@@ -1,5 +1,6 @@
 #include "support/fake_dialogs.h"
 #include "support/graph_widget_test_access.h"
+#include "support/proposed_save_folder.h"
 #include "views/graph/graph_style.h"
 #include "views/simple_graph_widget.h"
 
@@ -25,9 +26,14 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-const QStringList MENU_TEXTS{
-    "Grafiği PNG olarak dışa aktar", "Zoom'u sıfırla",        "Olayları göster", "Karşılaştır…",
-    "Karşılaştırmayı kaldır",        "CSV olarak dışa aktar", "Birim: m / ft"};
+const QStringList MENU_TEXTS{"Grafiği PNG olarak dışa aktar",
+                             "Zoom'u sıfırla",
+                             "Olayları göster",
+                             "Karşılaştır…",
+                             "Karşılaştırmayı kaldır",
+                             "CSV olarak dışa aktar",
+                             "Excel çalışma kitabı olarak dışa aktar…",
+                             "Birim: m / ft"};
 
 // 400 x 300: plot area x 60 .. 330, y 40 .. 260.
 constexpr int W = 400;
@@ -727,10 +733,9 @@ private slots:
         const FakeDialogs::Question &question = dialogs.questions.first();
         QCOMPARE(question.parent, &widget);
         QCOMPARE(question.title, QStringLiteral("Grafiği PNG olarak kaydet"));
-        // The name is proposed inside the user's documents folder.
+        // The name is proposed inside the user's documents folder (the home folder without one).
         const QFileInfo proposed(question.start);
-        QCOMPARE(proposed.path(),
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(proposed.path(), tavorin::test::proposed_save_folder());
         QVERIFY2(QRegularExpression(QStringLiteral("^ucus_grafik_\\d{8}_\\d{6}\\.png$"))
                      .match(proposed.fileName())
                      .hasMatch(),

@@ -1,0 +1,109 @@
+// The shown flight's documents, as the window makes them, of a 1,000,000-sample flight through
+// every phase with a comparison laid over it: the PDF report (goal: 1 s or less, 200 MB or less
+// above the window's own memory) and the xlsx workbook (goal: 3 s or less), each from the
+// analysis through the saved file.
+
+#include "flight/synthetic_flight.h"
+#include "process_memory.h"
+#include "report/flight_workbook.h"
+#include "report/report_document.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int SAMPLE_COUNT = 1'000'000;
+constexpr double RATE_HZ = 1000.0;
+
+const tavorin::Flight &million_sample_flight()
+{
+    using tavorin::test::Stretch;
+    static const tavorin::Flight flight = tavorin::test::stretched_flight({{1, 10'000, 0, 0},
+                                                                           {2, 40'000, 5, 50},
+                                                                           {3, 150'000, 1, 20},
+                                                                           {4, 10'000, 0, 0},
+                                                                           {5, 290'000, -1, -20},
+                                                                           {6, 490'000, 0, -5},
+                                                                           {7, 10'000, 0, 0}},
+                                                                          RATE_HZ, 30);
+    return flight;
+}
+
+tavorin::report::FlightReportInput input_of(const tavorin::Flight &flight)
+{
+    tavorin::report::FlightReportInput input = tavorin::report::report_input(
+        flight, QStringLiteral("eeprom_dump_20250615_143210.bin"), RATE_HZ);
+    tavorin::report::ReportComparison comparison{QStringLiteral("simulasyon.csv"), {}, {}, {}};
+    comparison.times_s.reserve(flight.records.size());
+    comparison.altitudes_m.reserve(flight.records.size());
+    for (const tavorin::FlightRecord &record : flight.records) {
+        comparison.times_s.append(record.time_s);
+        comparison.altitudes_m.append(record.altitude_m() * 0.95);
+    }
+    input.comparisons.append(comparison);
+    return input;
+}
+
+template <typename MakeBytes> void save_documents(benchmark::State &state, MakeBytes make_bytes)
+{
+    const tavorin::Flight &flight = million_sample_flight();
+    if (flight.records.size() != SAMPLE_COUNT) {
+        state.SkipWithError("wrong sample count");
+        return;
+    }
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("belge"));
+    double peak_above_mib = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tavorin::bench::reset_peak();
+        const qint64 before = tavorin::bench::resident_bytes();
+        state.ResumeTiming();
+        const tavorin::report::DocumentBytes document = make_bytes(input_of(flight));
+        if (tavorin::report::save_document(path, document)) {
+            state.SkipWithError("the document was not saved");
+            return;
+        }
+        state.PauseTiming();
+        bytes = std::get<QByteArray>(document).size();
+        peak_above_mib =
+            std::max(peak_above_mib,
+                     double(tavorin::bench::peak_resident_bytes() - before) / tavorin::bench::MIB);
+        state.ResumeTiming();
+    }
+    state.counters["peak_above_MiB"] = peak_above_mib;
+    state.counters["file_MiB"] = double(bytes) / tavorin::bench::MIB;
+    state.SetItemsProcessed(state.iterations() * SAMPLE_COUNT);
+}
+
+void pdf_report_of_a_million_samples(benchmark::State &state)
+{
+    save_documents(state, [](const tavorin::report::FlightReportInput &input) {
+        return tavorin::report::flight_report_pdf(input);
+    });
+}
+BENCHMARK(pdf_report_of_a_million_samples)->Unit(benchmark::kMillisecond);
+
+void workbook_of_a_million_samples(benchmark::State &state)
+{
+    save_documents(state, [](const tavorin::report::FlightReportInput &input) {
+        return tavorin::report::flight_workbook(input);
+    });
+}
+BENCHMARK(workbook_of_a_million_samples)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Fonts and painting, no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

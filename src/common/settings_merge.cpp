@@ -1,0 +1,50 @@
+#include "common/settings_merge.h"
+
+#include "common/broken_settings.h"
+
+#include <QSaveFile>
+
+namespace tavorin {
+namespace {
+
+bool changed_since(const SettingsMap &baseline, const std::string &key, const SettingsMap &value)
+{
+    const auto before = baseline.find(key);
+    return before == baseline.end() || *before != value;
+}
+
+void keep_broken_copy(const QString &path, const QByteArray &bytes)
+{
+    // Best effort, like the copy made at loading: the save goes on either way.
+    QSaveFile copy(broken_settings_copy_path(path));
+    if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size())
+        copy.commit();
+}
+
+} // namespace
+
+MergedSettingsSave save_settings_merged(const QString &path, const SettingsMap &defaults,
+                                        const SettingsMap &baseline, const SettingsMap &settings)
+{
+    const SettingsRead current = read_settings(path, defaults);
+    MergedSettingsSave result;
+    switch (current.state) {
+    case SettingsFileState::loaded:
+    case SettingsFileState::absent:
+        result.settings = current.settings;
+        for (auto member = settings.begin(); member != settings.end(); ++member) {
+            if (changed_since(baseline, member.key(), member.value()))
+                result.settings[member.key()] = member.value();
+        }
+        break;
+    case SettingsFileState::unparsable:
+        keep_broken_copy(path, current.file_bytes);
+        result.settings = settings;
+        break;
+    case SettingsFileState::unusable: result.settings = settings; break;
+    }
+    result.saved = save_settings(path, result.settings);
+    return result;
+}
+
+} // namespace tavorin

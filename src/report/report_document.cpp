@@ -1,0 +1,278 @@
+#include "report/report_document.h"
+
+#include "common/text_format.h"
+#include "report/report_graph.h"
+#include "report/report_texts.h"
+#include "views/flight_analysis_text.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <functional>
+
+namespace tavorin::report {
+namespace {
+
+// Sizes in points (the painter is scaled to them).
+constexpr int BODY_PT = 10;
+constexpr int TITLE_PT = 18;
+constexpr int HEADING_PT = 13;
+constexpr int FOOTER_PT = 8;
+constexpr double FOOTER_ROOM = 20.0;
+constexpr QRgb CONFIRMED_RGB = 0xff15803d;
+constexpr QRgb NOT_CONFIRMED_RGB = 0xffc2410c;
+
+QFont page_font(int size_pt, bool bold = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"),
+                      QStringLiteral("Noto Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("sans-serif")});
+    font.setPixelSize(size_pt);
+    font.setBold(bold);
+    // No ligatures, so "fi" stays two letters in the PDF's text (a copied or searched "hafif"
+    // finds its "fi"); Turkish needs no shaping.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// Lays blocks out top to bottom over as many pages as they need. Run twice: once measuring,
+// to count the pages, and once painting.
+class PageFlow {
+public:
+    PageFlow(QPainter *painter, QPagedPaintDevice *device, QSizeF content, int pages)
+        : painter_(painter), device_(device), content_(content), pages_(pages)
+    {
+    }
+
+    int page() const { return page_; }
+    double width() const { return content_.width(); }
+    bool painting() const { return device_ != nullptr; }
+
+    // Room for `height` more points on this page, else a new page.
+    void need(double height)
+    {
+        if (y_ > 0 && y_ + height > body_height())
+            new_page();
+    }
+    void new_page()
+    {
+        footer();
+        if (device_)
+            device_->newPage();
+        ++page_;
+        y_ = 0;
+    }
+    void finish() { footer(); }
+
+    // Text across the width, wrapped; returns nothing, moves down by its height.
+    void text(const QString &value, const QFont &font, QRgb rgb = 0xff000000, double gap = 2)
+    {
+        const QFontMetricsF metrics(font);
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, width(), 1e6), Qt::TextWordWrap, value);
+        need(bounds.height() + gap);
+        if (painting()) {
+            painter_->setFont(font);
+            painter_->setPen(QColor::fromRgba(rgb));
+            painter_->drawText(QRectF(0, y_, width(), bounds.height()), Qt::TextWordWrap, value);
+        }
+        y_ += bounds.height() + gap;
+    }
+
+    // Rows of cells in columns of the given shares of the width; the first row in bold when
+    // `heading`. Rows are kept whole on a page; a table that fits on a page starts on a page
+    // it fits on, together with its `title` above it.
+    void table(const QString &title, const QList<QStringList> &rows, const QList<double> &shares,
+               bool heading)
+    {
+        const QFont body = page_font(BODY_PT);
+        const QFont bold = page_font(BODY_PT, true);
+        QList<double> heights;
+        double total_h = 0;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QFontMetricsF metrics(heading && r == 0 ? bold : body);
+            double row_h = metrics.height();
+            for (qsizetype c = 0; c < rows[r].size() && c < shares.size(); ++c) {
+                const QRectF cell(0, 0, shares[c] * width() - 6, 1e6);
+                row_h = std::max(row_h,
+                                 metrics.boundingRect(cell, Qt::TextWordWrap, rows[r][c]).height());
+            }
+            heights.append(row_h);
+            total_h += row_h + 3;
+        }
+        const QFont title_font = page_font(HEADING_PT, true);
+        const double title_h = title.isEmpty() ? 0 : QFontMetricsF(title_font).height() + 4;
+        if (title_h + total_h <= body_height())
+            need(title_h + total_h);
+        if (!title.isEmpty())
+            text(title, title_font, 0xff000000, 4);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QFont &font = heading && r == 0 ? bold : body;
+            const double row_h = heights[r];
+            need(row_h + 3);
+            if (painting()) {
+                painter_->setFont(font);
+                painter_->setPen(Qt::black);
+                double x = 0;
+                for (qsizetype c = 0; c < rows[r].size() && c < shares.size(); ++c) {
+                    painter_->drawText(QRectF(x, y_, shares[c] * width() - 6, row_h),
+                                       Qt::TextWordWrap, rows[r][c]);
+                    x += shares[c] * width();
+                }
+                if (heading && r == 0) {
+                    painter_->setPen(QPen(QColor(0xff9ca3af), 0.5));
+                    painter_->drawLine(QPointF(0, y_ + row_h + 1),
+                                       QPointF(width(), y_ + row_h + 1));
+                }
+            }
+            y_ += row_h + 3;
+        }
+    }
+
+    // A block of fixed height painted by `paint` at (0, y) across the width.
+    void block(double height, const std::function<void(QPointF)> &paint)
+    {
+        need(height);
+        if (painting())
+            paint(QPointF(0, y_));
+        y_ += height;
+    }
+
+    void space(double height) { y_ += height; }
+    QPainter *painter() const { return painter_; }
+
+private:
+    double body_height() const { return content_.height() - FOOTER_ROOM; }
+
+    void footer()
+    {
+        if (!painting())
+            return;
+        const QFont font = page_font(FOOTER_PT);
+        painter_->setFont(font);
+        painter_->setPen(QColor(0xff4b5563));
+        const QRectF line(0, content_.height() - FOOTER_ROOM + 6, width(), FOOTER_ROOM - 6);
+        painter_->drawText(line, Qt::AlignLeft | Qt::AlignBottom, program_version_text());
+        painter_->drawText(line, Qt::AlignRight | Qt::AlignBottom, page_number_text(page_, pages_));
+    }
+
+    QPainter *painter_;
+    QPagedPaintDevice *device_;
+    QSizeF content_;
+    int pages_;
+    int page_ = 1;
+    double y_ = 0;
+};
+
+QList<QStringList> two_columns(const QList<ReportRow> &rows)
+{
+    QList<QStringList> cells;
+    for (const ReportRow &row : rows)
+        cells.append({row.caption, row.value});
+    return cells;
+}
+
+// Every block of the report, in order.
+void lay_out(PageFlow &flow, const FlightReportInput &input)
+{
+    flow.text(QStringLiteral("Uçuş Raporu"), page_font(TITLE_PT, true), 0xff000000, 8);
+    flow.table(QString(), two_columns(title_rows(input)), {0.3, 0.7}, false);
+    if (input.flight.records_synthesized)
+        flow.text(QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE), page_font(BODY_PT), 0xffc2410c);
+    flow.space(8);
+
+    QStringList comparison_lines;
+    const double graph_h = report_graph_height(flow.width());
+    flow.block(graph_h, [&](QPointF top_left) {
+        QPainter &painter = *flow.painter();
+        painter.setFont(page_font(BODY_PT));
+        comparison_lines =
+            paint_report_graph(painter, QRectF(top_left, QSizeF(flow.width(), graph_h)), input);
+    });
+    if (!flow.painting()) { // the measuring pass draws nothing; the lines' count is the same
+        for (qsizetype i = 0; i < input.comparisons.size(); ++i)
+            comparison_lines.append(QStringLiteral("Karşılaştırma"));
+    }
+    flow.space(4);
+    QPainter *painter = flow.painter();
+    painter->setFont(page_font(BODY_PT - 1));
+    const double key_h =
+        paint_phase_key(*painter, QPointF(), flow.width(), input.flight.records, false);
+    flow.block(key_h, [&](QPointF top_left) {
+        painter->setFont(page_font(BODY_PT - 1));
+        paint_phase_key(*painter, top_left, flow.width(), input.flight.records);
+    });
+    for (const QString &line : comparison_lines)
+        flow.text(line, page_font(BODY_PT));
+
+    flow.space(10);
+    flow.table(QStringLiteral("Uçuş Bilgileri"), two_columns(header_value_rows(input.flight)),
+               {0.4, 0.6}, false);
+    flow.text(format_text("Apogee durumu: {}", apogee_verdict(input.flight)),
+              page_font(BODY_PT, true),
+              apogee_confirmed(input.flight) ? CONFIRMED_RGB : NOT_CONFIRMED_RGB);
+
+    flow.space(10);
+    QList<QStringList> events{
+        {QStringLiteral("Olay"), QStringLiteral("Zaman (s)"), QStringLiteral("Yükseklik (m)")}};
+    for (const EventRow &row : event_rows(input.analysis))
+        events.append({row.label, row.time_s, row.altitude_m});
+    flow.table(QStringLiteral("Olaylar"), events, {0.4, 0.3, 0.3}, true);
+
+    flow.space(10);
+    QList<QStringList> figures;
+    for (const TextRow &row : figure_rows(input.analysis.figures))
+        figures.append({row.caption, row.value});
+    flow.table(QStringLiteral("Değerler"), figures, {0.4, 0.6}, false);
+    flow.finish();
+}
+
+} // namespace
+
+std::optional<QString> paint_flight_report(QPagedPaintDevice &device,
+                                           const FlightReportInput &input)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("Rapor sayfaları çizilemedi");
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Points throughout: 72 to the inch.
+    const double scale = device.logicalDpiX() / 72.0;
+    painter.scale(scale, device.logicalDpiY() / 72.0);
+    const QSizeF content = device.pageLayout().paintRect(QPageLayout::Point).size();
+
+    PageFlow measuring(&painter, nullptr, content, 0);
+    lay_out(measuring, input);
+    PageFlow flow(&painter, &device, content, measuring.page());
+    lay_out(flow, input);
+    if (!painter.end())
+        return QStringLiteral("Rapor sayfaları çizilemedi");
+    return std::nullopt;
+}
+
+DocumentBytes flight_report_pdf(const FlightReportInput &input)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        writer.setTitle(format_text("Uçuş Raporu — {}", input.dump_name));
+        writer.setCreator(program_version_text());
+        if (const std::optional<QString> error = paint_flight_report(writer, input))
+            return *error;
+    }
+    if (bytes.isEmpty())
+        return QStringLiteral("PDF oluşturulamadı");
+    return bytes;
+}
+
+} // namespace tavorin::report

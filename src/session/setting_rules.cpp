@@ -1,0 +1,161 @@
+#include "session/setting_rules.h"
+
+#include "common/text_format.h"
+#include "device/read_timeout.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace tavorin {
+namespace {
+
+// Whole numbers are written as whole numbers: 200, not 200.0.
+SettingsMap number_value(double number)
+{
+    if (std::floor(number) == number && std::fabs(number) < 1e15)
+        return SettingsMap(static_cast<long long>(number));
+    return SettingsMap(number);
+}
+
+QString shown_number(const SettingsMap &settings, const char *key, double fallback)
+{
+    const auto found = settings.find(key);
+    if (found != settings.end() && !found->is_number())
+        return QString::fromStdString(found->dump()); // a hand-edited value, shown as it is
+    return format_text("{:g}", setting_number(settings, key, fallback));
+}
+
+std::function<SettingEdit(const QString &)> positive_number(QString what, QString example)
+{
+    return [what, example](const QString &text) -> SettingEdit {
+        const std::optional<double> number = typed_number(text);
+        if (!number)
+            return {std::nullopt,
+                    format_text("{} bir sayı olmalı (örnek: {}); kaydedilmedi.", what, example)};
+        if (*number <= 0)
+            return {std::nullopt, format_text("{} 0'dan büyük olmalı; kaydedilmedi.", what)};
+        return {number_value(*number), QString()};
+    };
+}
+
+// A whole number of seconds from 1 to `max_s`, as the read's time-out takes it.
+std::function<SettingEdit(const QString &)> whole_seconds(QString what, int max_s)
+{
+    return [what, max_s](const QString &text) -> SettingEdit {
+        const std::optional<double> number = typed_number(text);
+        if (!number || std::floor(*number) != *number)
+            return {std::nullopt,
+                    format_text("{} tam sayı saniye olmalı (örnek: 30); kaydedilmedi.", what)};
+        if (*number < 1 || *number > max_s)
+            return {std::nullopt,
+                    format_text("{} 1 ile {} saniye arasında olmalı; kaydedilmedi.", what, max_s)};
+        return {number_value(*number), QString()};
+    };
+}
+
+// Empty text lets the locator search as before; otherwise an existing file.
+SettingEdit existing_file(const QString &text)
+{
+    const QString path = text.trimmed();
+    if (path.isEmpty())
+        return {SettingsMap(""), QString()};
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {std::nullopt,
+                format_text("Dosya bulunamadı: {}; kaydedilmedi.", QDir::toNativeSeparators(path))};
+    if (!file.isFile())
+        return {std::nullopt, format_text("Bu bir dosya değil: {}; kaydedilmedi.",
+                                          QDir::toNativeSeparators(path))};
+    return {SettingsMap(QDir::toNativeSeparators(path).toStdString()), QString()};
+}
+
+std::function<QString(const SettingsMap &)> shown_text(const char *key)
+{
+    return [key](const SettingsMap &settings) { return setting_text(settings, key, QString()); };
+}
+
+} // namespace
+
+std::optional<double> typed_number(const QString &text)
+{
+    QString typed = text.trimmed();
+    typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double number = QLocale::c().toDouble(typed, &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+bool store_setting(SettingsMap &settings, const char *key, const SettingsMap &value)
+{
+    const auto found = settings.find(key);
+    if (found != settings.end() && *found == value)
+        return false;
+    settings[key] = value;
+    return true;
+}
+
+const std::vector<SettingRule> &setting_rules()
+{
+#ifdef Q_OS_WIN
+    const QString program_filter = QStringLiteral("Program (*.exe);;All (*)");
+#else
+    const QString program_filter = QStringLiteral("All (*)");
+#endif
+    static const std::vector<SettingRule> rules = {
+        {"flight_frequency",
+         QStringLiteral("Varsayılan örnekleme hızı (Hz)"),
+         SettingRule::Input::Text,
+         QStringLiteral("200"),
+         {},
+         {},
+         [](const SettingsMap &settings) {
+             return shown_number(settings, "flight_frequency", 200);
+         },
+         positive_number(QStringLiteral("Örnekleme hızı"), QStringLiteral("200"))},
+        {"avrdude_path",
+         QStringLiteral("avrdude programı"),
+         SettingRule::Input::File,
+         QStringLiteral("Boş: tools klasöründe ve PATH'te aranır"),
+         {},
+         program_filter,
+         shown_text("avrdude_path"),
+         existing_file,
+         /*names_tool_file=*/true},
+        {"avrdude_conf",
+         QStringLiteral("avrdude.conf dosyası"),
+         SettingRule::Input::File,
+         QStringLiteral("Boş: avrdude'un yanında ve tools klasöründe aranır"),
+         {},
+         QStringLiteral("avrdude.conf (*.conf);;All (*)"),
+         shown_text("avrdude_conf"),
+         existing_file,
+         /*names_tool_file=*/true},
+        {"read_timeout_s",
+         QStringLiteral("Okuma zaman aşımı (s)"),
+         SettingRule::Input::Text,
+         QStringLiteral("30"),
+         {},
+         {},
+         [](const SettingsMap &settings) {
+             return shown_number(settings, "read_timeout_s", DEFAULT_READ_TIMEOUT_S);
+         },
+         whole_seconds(QStringLiteral("Zaman aşımı"), MAX_READ_TIMEOUT_S)},
+    };
+    return rules;
+}
+
+const SettingRule *find_setting_rule(const QString &key)
+{
+    for (const SettingRule &rule : setting_rules()) {
+        if (key == QLatin1String(rule.key))
+            return &rule;
+    }
+    return nullptr;
+}
+
+} // namespace tavorin

@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs the outside programs that read documents back.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tavorin::test {
+
+struct ToolRun {
+    int exit_code = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// None when the program is not installed.
+inline std::optional<ToolRun> run_tool(const QString &program, const QStringList &arguments,
+                                       const QByteArray &input = {})
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return std::nullopt;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace tavorin::test

@@ -1,0 +1,218 @@
+// The PDF report and its printed pages, read back with poppler-utils: every figure as the
+// analysis page shows it, Turkish letters intact, a drawn first page, fonts embedded.
+
+#include "document_tools.h"
+#include "report/report_document.h"
+#include "report/report_texts.h"
+#include "report_fixture.h"
+#include "views/flight_analysis_text.h"
+#include "views/graph/graph_style.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavorin;
+
+namespace {
+
+QByteArray pdf_of(const report::FlightReportInput &input)
+{
+    const report::DocumentBytes bytes = report::flight_report_pdf(input);
+    if (const auto *error = std::get_if<QString>(&bytes)) {
+        qWarning().noquote() << *error;
+        return {};
+    }
+    return std::get<QByteArray>(bytes);
+}
+
+// pdftotext's text of a PDF file, pages in order, columns kept on their lines.
+QString pdf_text(const QString &path)
+{
+    const std::optional<test::ToolRun> run = test::run_tool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return run && run->exit_code == 0 ? QString::fromUtf8(run->output) : QString();
+}
+
+// Every text the report must carry, as the pages it repeats show them.
+QStringList expected_texts(const report::FlightReportInput &input)
+{
+    QStringList texts;
+    for (const TextRow &row : figure_rows(input.analysis.figures))
+        texts << row.caption << row.value;
+    for (const EventRow &row : event_rows(input.analysis))
+        texts << row.label << row.time_s << row.altitude_m;
+    for (const report::ReportRow &row : report::title_rows(input))
+        texts << row.caption << row.value;
+    for (const report::ReportRow &row : report::header_value_rows(input.flight))
+        texts << row.caption << row.value;
+    texts << report::apogee_verdict(input.flight) << report::program_version_text()
+          << QStringLiteral("Zaman (s)") << QStringLiteral("Motorlu Uçuş");
+    return texts;
+}
+
+bool have_poppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+}
+
+} // namespace
+
+class TestReportPdf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!have_poppler())
+            QSKIP("poppler-utils (pdftotext, pdftoppm, pdffonts) is not installed; "
+                  "scripts/install-deps.sh installs it");
+        QVERIFY(scratch_.isValid());
+    }
+
+    void text_holds_every_figure_data()
+    {
+        QTest::addColumn<bool>("with_comparison");
+        QTest::addColumn<bool>("synthesized");
+        QTest::newRow("alone") << false << false;
+        QTest::newRow("compared") << true << false;
+        QTest::newRow("made up from a summary") << false << true;
+    }
+    void text_holds_every_figure()
+    {
+        QFETCH(bool, with_comparison);
+        QFETCH(bool, synthesized);
+        report::FlightReportInput input = test::report_fixture(with_comparison);
+        input.flight.records_synthesized = synthesized;
+        const QString path = scratch_.filePath(QStringLiteral("rapor.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray pdf = pdf_of(input);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        file.write(pdf);
+        file.close();
+
+        const QString text = pdf_text(path);
+        QVERIFY(!text.isEmpty());
+        for (const QString &expected : expected_texts(input)) {
+            if (!text.contains(expected))
+                qWarning().noquote() << text;
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        }
+        QVERIFY(text.contains(QStringLiteral("Şimşek-2 ĞÜŞİÖÇ")));
+        QVERIFY(text.contains(QStringLiteral("Rüzgâr hafifti; İniş düzgün.")));
+        QVERIFY(text.contains(QStringLiteral("15.06.2025 14:32:10"))); // from the dump's name
+        QCOMPARE(text.contains(QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE)), synthesized);
+        QCOMPARE(text.contains(QStringLiteral("Özetten üretildi, ölçülmedi")), synthesized);
+        // 90 m against 80 m: 10 m and 12.5 % higher.
+        QCOMPARE(text.contains(QStringLiteral("simülasyon.csv — Δ apogee: +10.0 m (+12.5 %)")),
+                 with_comparison);
+
+        // Every page numbered out of the whole.
+        const qsizetype pages = text.count(QLatin1Char('\f'));
+        QVERIFY(pages >= 1);
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY(text.contains(report::page_number_text(page, static_cast<int>(pages))));
+    }
+
+    void first_page_shows_the_graph()
+    {
+        const QString path = scratch_.filePath(QStringLiteral("resim.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf_of(test::report_fixture()));
+        file.close();
+        const QString prefix = scratch_.filePath(QStringLiteral("sayfa"));
+        const std::optional<test::ToolRun> run =
+            test::run_tool(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                            QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+        QVERIFY(run && run->exit_code == 0);
+        const QImage page(prefix + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        qsizetype background = 0;
+        qsizetype powered = 0;
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+                   std::abs(qBlue(a) - qBlue(b)) < 24;
+        };
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                background += near(pixel, graph::BACKGROUND_RGB);
+                powered += near(pixel, graph::phase_rgb(2));
+            }
+        }
+        // The graph's dark plot takes a good share of the page; the boost line is drawn.
+        QVERIFY2(background > page.width() * page.height() / 8,
+                 qPrintable(QString::number(background)));
+        QVERIFY(powered > 20);
+    }
+
+    void fonts_are_embedded()
+    {
+        const QString path = scratch_.filePath(QStringLiteral("yazi.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf_of(test::report_fixture()));
+        file.close();
+        const std::optional<test::ToolRun> run = test::run_tool(QStringLiteral("pdffonts"), {path});
+        QVERIFY(run && run->exit_code == 0);
+        // name type encoding emb sub uni object ID; two heading lines.
+        const QStringList lines = QString::fromUtf8(run->output).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        for (const QString &line : lines.mid(2)) {
+            const QStringList columns = line.simplified().split(' ');
+            QVERIFY(columns.size() >= 7);
+            QVERIFY2(columns[columns.size() - 5] == QLatin1String("yes"), qPrintable(line));
+        }
+    }
+
+    // The print dialog's printer prints the same pages: through its PDF output.
+    void printer_prints_the_same_pages()
+    {
+        const report::FlightReportInput input = test::report_fixture();
+        const QString path = scratch_.filePath(QStringLiteral("yazici.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QCOMPARE(report::paint_flight_report(printer, input), std::nullopt);
+        const QString text = pdf_text(path);
+        for (const QString &expected : expected_texts(input))
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+
+    // A large flight still gives every page; the graph is thinned, the text is the same.
+    void long_flight_keeps_its_figures()
+    {
+        QList<test::Stretch> stretches = test::whole_flight_stretches();
+        for (test::Stretch &stretch : stretches)
+            stretch.samples *= 2000;
+        report::FlightReportInput input = test::report_fixture(false);
+        input.flight = test::stretched_flight(stretches, 10.0);
+        input.analysis = analyse_flight(input.flight, 10.0);
+        const QByteArray pdf = pdf_of(input);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(pdf.size() < 2 * 1024 * 1024, qPrintable(QString::number(pdf.size())));
+        const QString path = scratch_.filePath(QStringLiteral("uzun.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        const QString text = pdf_text(path);
+        for (const TextRow &row : figure_rows(input.analysis.figures))
+            QVERIFY2(text.contains(row.value), qPrintable(row.value));
+    }
+
+private:
+    QTemporaryDir scratch_;
+};
+
+QTEST_MAIN(TestReportPdf)
+#include "test_report_pdf.moc"

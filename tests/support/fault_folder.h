@@ -1,0 +1,91 @@
+#pragma once
+
+// A folder into which tests inject real faults: a small tmpfs filled to ENOSPC, or the folder
+// made read-only. Mounting needs root (CI runs as root); a test skips with the reason given
+// when the fault cannot be made. Linux only.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavorin::test {
+
+class FaultFolder {
+public:
+    explicit FaultFolder(qint64 size_bytes = 1024 * 1024)
+    {
+        const QByteArray where = QFile::encodeName(root_.path());
+        const QByteArray options = "size=" + QByteArray::number(size_bytes) + ",mode=0755";
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0)
+            mounted_ = true;
+        else
+            mount_error_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~FaultFolder()
+    {
+        const QByteArray where = QFile::encodeName(root_.path());
+        if (mounted_)
+            ::umount2(where.constData(), MNT_DETACH);
+        ::chmod(where.constData(), 0700); // so that the temporary folder can be removed
+    }
+    FaultFolder(const FaultFolder &) = delete;
+    FaultFolder &operator=(const FaultFolder &) = delete;
+
+    QString path() const { return root_.path(); }
+    QString file_path(const QString &name) const { return QDir(root_.path()).filePath(name); }
+    bool mounted() const { return mounted_; }
+    // Why no tmpfs could be mounted (empty when one was).
+    QString mount_failure() const
+    {
+        return mounted_ ? QString()
+                        : QStringLiteral("a tmpfs cannot be mounted here (") + mount_error_ +
+                              QStringLiteral("); run as root to inject the fault");
+    }
+
+    // Fills the tmpfs with one file until the disk is full. Gives the failure, or none.
+    std::optional<QString> fill_to_enospc() const
+    {
+        if (!mounted_)
+            return mount_failure();
+        QFile filler(file_path(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return filler.errorString();
+        const QByteArray block(4096, 'F');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return std::nullopt;
+    }
+
+    // Nothing may be created, written or removed in the folder afterwards: the tmpfs is
+    // mounted again read-only, or without a mount (as a user) the folder loses its write bits.
+    std::optional<QString> make_read_only() const
+    {
+        const QByteArray where = QFile::encodeName(root_.path());
+        if (mounted_) {
+            if (::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return QString::fromLocal8Bit(std::strerror(errno));
+            return std::nullopt;
+        }
+        if (::geteuid() == 0)
+            return mount_failure(); // root writes into any folder whatever its bits
+        if (::chmod(where.constData(), 0555) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+
+private:
+    QTemporaryDir root_;
+    bool mounted_ = false;
+    QString mount_error_;
+};
+
+} // namespace tavorin::test
