@@ -2,6 +2,7 @@
 // setting, and the CSV export of the shown flight.
 
 #include "flight/flight_analysis.h"
+#include "shell/flight_documents.h"
 #include "shell/main_window.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
@@ -48,10 +49,16 @@ void MainWindow::add_analysis_page()
     graph_widget->set_units(unit);
     analysis_page->set_units(unit);
     csv_export->set_units(unit);
+    if (documents)
+        documents->set_unit(unit == LengthUnit::Feet ? report::LengthUnit::Feet
+                                                     : report::LengthUnit::Metres);
     connect(graph_widget, &SimpleGraphWidget::units_chosen, this, [this](LengthUnit chosen) {
         config[UNITS_KEY] = length_symbol(chosen);
         analysis_page->set_units(chosen);
         csv_export->set_units(chosen);
+        if (documents)
+            documents->set_unit(chosen == LengthUnit::Feet ? report::LengthUnit::Feet
+                                                           : report::LengthUnit::Metres);
     });
     connect(graph_widget, &SimpleGraphWidget::comparisons_changed, this,
             [this] { analysis_page->set_comparisons(graph_widget->comparison_flights()); });
