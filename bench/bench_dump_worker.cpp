@@ -55,6 +55,33 @@ void run_through_worker(benchmark::State &state, const QStringList &command)
     }
 }
 
+// The same, with the lines taken as the window takes them: the batches of progress_lines,
+// delivered queued to this thread.
+void run_through_worker_batched(benchmark::State &state, const QStringList &command)
+{
+    for (auto _ : state) {
+        tavorin::AvrdudeDumpThread worker(command, QStringLiteral("dump.bin"));
+        QEventLoop loop;
+        qint64 lines = 0;
+        bool succeeded = false;
+        QObject::connect(&worker, &tavorin::AvrdudeDumpThread::progress_lines, &loop,
+                         [&lines](const QStringList &batch) { lines += batch.size(); });
+        QObject::connect(&worker, &tavorin::AvrdudeDumpThread::finished_success, &loop,
+                         [&](const QString &) {
+                             succeeded = true;
+                             loop.quit();
+                         });
+        QObject::connect(&worker, &tavorin::AvrdudeDumpThread::finished_error, &loop,
+                         [&loop](const QString &) { loop.quit(); });
+        worker.start();
+        loop.exec();
+        worker.wait();
+        benchmark::DoNotOptimize(lines);
+        if (!succeeded)
+            state.SkipWithError("the tool failed");
+    }
+}
+
 QStringList avrdude_command(const QString &port, const QString &output)
 {
     return {AVRDUDE,
@@ -122,6 +149,17 @@ void BM_100k_lines_worker(benchmark::State &state)
 {
     run_through_worker(state, fake_tool({"lines:100000"}));
 }
+void BM_100k_lines_worker_batched(benchmark::State &state)
+{
+    run_through_worker_batched(state, fake_tool({"lines:100000"}));
+}
+// The floor: the fake tool's output piped to /dev/null by a shell.
+void BM_100k_lines_to_dev_null(benchmark::State &state)
+{
+    run_directly(state, {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                         QStringLiteral("\"$0\" lines:100000 >/dev/null"),
+                         QStringLiteral(TAVORIN_FAKE_TOOL)});
+}
 
 } // namespace
 
@@ -131,6 +169,8 @@ BENCHMARK(BM_short_tool_direct)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_short_tool_worker)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_100k_lines_direct)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_100k_lines_worker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_100k_lines_worker_batched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_100k_lines_to_dev_null)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

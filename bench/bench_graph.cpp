@@ -3,6 +3,9 @@
 
 #include "support/graph_flight_builder.h"
 #include "support/graph_widget_test_access.h"
+#include "views/graph/graph_mapping.h"
+#include "views/graph/line_samples.h"
+#include "views/graph/series_summary.h"
 #include "views/simple_graph_widget.h"
 
 #include <QApplication>
@@ -151,6 +154,23 @@ BENCHMARK(BM_FullRepaintWithOverlay)
     ->ArgNames({"samples", "noisy"})
     ->Unit(benchmark::kMillisecond);
 
+// Laying a 1,000,000-sample comparison over the shown flight: the alignment and everything the
+// two flights' data decide, before any paint.
+void BM_SetComparison(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight = bench_flight(state);
+    const tavorin::test::GraphFlight second = second_flight(state);
+    ShownGraph graph(flight);
+    for (auto _ : state) {
+        graph.widget.set_comparison(QStringLiteral("sim.csv"), second.times, second.altitudes,
+                                    second.velocities, 6.5);
+    }
+}
+BENCHMARK(BM_SetComparison)
+    ->ArgsProduct({{1'000'000}, {1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
 // A hover repaint with a comparison: the tooltip also interpolates the second flight.
 void BM_HoverRepaintWithOverlay(benchmark::State &state)
 {
@@ -195,6 +215,73 @@ BENCHMARK(BM_HoverRenderWholeWidget)
     ->ArgsProduct({{100'000, 1'000'000}, {1}})
     ->ArgNames({"samples", "noisy"})
     ->Unit(benchmark::kMillisecond);
+
+// The pieces of a full repaint that read every visible sample, on the whole flight in the
+// benchmark's frame: range(1) = 0 thins without the summary made when the data arrives.
+struct PieceInputs {
+    tavorin::test::GraphFlight flight;
+    tavorin::graph::SeriesSummary summary;
+    tavorin::graph::GraphFrame frame;
+
+    explicit PieceInputs(const benchmark::State &state)
+        : flight(tavorin::test::make_graph_flight(state.range(0), 120.0, ALTITUDE_NOISE_M)),
+          summary(tavorin::graph::summarise_series(flight.times, flight.altitudes,
+                                                   flight.velocities, flight.phases))
+    {
+        frame = *tavorin::graph::make_frame(QSize(WIDGET_W, WIDGET_H), *summary.time_range,
+                                            summary.altitude_max_m, summary.velocity_magnitude_ms);
+    }
+    tavorin::graph::GraphSeries series(bool summarised) const
+    {
+        return {flight.times,  flight.altitudes,     flight.velocities,
+                flight.phases, summary.times_sorted, summarised ? &summary : nullptr};
+    }
+};
+
+void BM_LineSamples(benchmark::State &state)
+{
+    const PieceInputs inputs(state);
+    const tavorin::graph::GraphSeries series = inputs.series(state.range(1) != 0);
+    for (auto _ : state) {
+        const tavorin::graph::LineSamples samples =
+            tavorin::graph::line_samples(inputs.frame, series, true);
+        benchmark::DoNotOptimize(samples.altitude.constData());
+    }
+}
+BENCHMARK(BM_LineSamples)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "summarised"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_VelocityArcLengths(benchmark::State &state)
+{
+    const PieceInputs inputs(state);
+    const tavorin::graph::GraphSeries series = inputs.series(true);
+    const tavorin::graph::LineSamples samples =
+        tavorin::graph::line_samples(inputs.frame, series, true);
+    for (auto _ : state) {
+        const QList<double> arcs =
+            tavorin::graph::velocity_arc_lengths(inputs.frame, series, samples.velocity);
+        benchmark::DoNotOptimize(arcs.constData());
+    }
+}
+BENCHMARK(BM_VelocityArcLengths)
+    ->ArgsProduct({{1'000'000}, {1}})
+    ->ArgNames({"samples", "summarised"})
+    ->Unit(benchmark::kMillisecond);
+
+// What set_data works out of the data alone, once per flight.
+void BM_SummariseSeries(benchmark::State &state)
+{
+    const tavorin::test::GraphFlight flight =
+        tavorin::test::make_graph_flight(state.range(0), 120.0, ALTITUDE_NOISE_M);
+    for (auto _ : state) {
+        const tavorin::graph::SeriesSummary summary = tavorin::graph::summarise_series(
+            flight.times, flight.altitudes, flight.velocities, flight.phases);
+        benchmark::DoNotOptimize(summary.altitude_max_m);
+    }
+}
+BENCHMARK(BM_SummariseSeries)->Arg(1'000'000)->ArgName("samples")->Unit(benchmark::kMillisecond);
 
 #ifdef __GLIBC__
 double heap_in_use_mb()

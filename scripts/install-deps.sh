@@ -12,7 +12,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libbenchmark-dev libsqlite3-dev
     avrdude
     g++-mingw-w64-x86-64-posix
-    fonts-dejavu-core fonts-noto-color-emoji
+    fonts-dejavu-core fonts-noto-color-emoji fonts-liberation2
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin
     libxlsxwriter-dev poppler-utils python3-openpyxl

@@ -40,7 +40,7 @@ photograph() {
     local helper_pid=$!
     sleep 3
     import -window root "docs/$shot.png"
-    wait "$helper_pid"
+    wait "$helper_pid" || true # a helper under `timeout` ends by being stopped
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
@@ -62,4 +62,10 @@ printf '{\n  "flight_frequency": 2\n}' \
 XDG_DATA_HOME="$settings_home" \
     QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen_desktop.json" \
     "$helpers/settings_screenshot" docs/settings.png
-echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png docs/settings.png
+# The whole window as it first opens with examples/standard_flight.bin on a laptop's screen and
+# on a desktop's (the console's own first size; no window manager, so no frame).
+console=build/default/src/shell/tavorin-flight-console
+photograph window-1366x768 1366x768 timeout 5 "$console" examples/standard_flight.bin
+photograph window-1920x1080 1920x1080 timeout 5 "$console" examples/standard_flight.bin
+echo docs/flight-analysis.png docs/flight-comparison.png docs/logbook.png docs/settings.png \
+    docs/window-1366x768.png docs/window-1920x1080.png

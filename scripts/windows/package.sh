@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes dist/tavorin-flight-console-<version>-windows-x64.zip: a folder that runs where it is
-# unpacked. The programs, the Qt and mingw DLLs they load (found by walking their imports), the
-# windows platform plugin, the Windows styles, Qt's Turkish translation, logo.png, avrdude.exe
-# with avrdude.conf in tools\ and BENİOKU.txt. Binaries are stripped. Builds what is missing;
-# the Windows Qt must be in the cache (scripts/windows/build-qt.sh).
+# unpacked. The console, the command-line tool and its picture helper, the Qt and mingw DLLs
+# they load (found by walking their imports), the windows and offscreen platform plugins, the
+# Windows styles, Qt's Turkish translation, logo.png, the pictures' font with its licence in
+# fonts\, avrdude.exe with avrdude.conf in tools\, the sample dumps and the simulation CSV in
+# examples\ and BENİOKU.txt. Binaries are stripped. Builds only the programs it ships; the
+# Windows Qt must be in the cache (scripts/windows/build-qt.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$windows_root"
@@ -17,19 +19,20 @@ version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 name=tavorin-flight-console-$version-windows-x64
 
 avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1)
-bash scripts/windows/build.sh >&2
-programs=(tavorin-flight-console.exe)
-# The command-line companion, when this checkout has it.
-tool=$(find build/windows -name tavorin-flight-tool.exe -not -path '*/CMakeFiles/*' | head -n 1)
-[[ -n "$tool" ]] && programs+=(tavorin-flight-tool.exe)
+bash scripts/windows/build.sh tavorin-flight-console tavorin-flight-tool tavorin-flight-tool-png >&2
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 folder=$stage/$name
-mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations" "$folder/tools"
+mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations" "$folder/tools" \
+    "$folder/fonts" "$folder/examples"
 cp build/windows/src/shell/tavorin-flight-console.exe "$folder/"
-[[ -n "$tool" ]] && cp "$tool" "$folder/"
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
+cp build/windows/src/tool/tavorin-flight-tool.exe build/windows/src/tool/tavorin-flight-tool-png.exe \
+    "$folder/"
+# The picture helper draws on the offscreen platform, in the font of fonts\.
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/platforms/qoffscreen.dll" \
+    "$folder/platforms/"
+cp build/windows/src/tool/fonts/* "$folder/fonts/"
 cp "$qt_prefix"/plugins/styles/*.dll "$folder/styles/"
 # Every DLL that the given files import and that is ours to ship, from the Windows Qt or the
 # mingw runtime (the rest are Windows' own), and in turn what those import.
@@ -59,8 +62,13 @@ fi
 cp /usr/share/qt6/translations/qtbase_tr.qm "$folder/translations/"
 cp resources/logo.png "$folder/"
 cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$folder/tools/"
-# Plugins and translations beside the program, wherever it is unpacked.
-printf '[Paths]\r\nPrefix=.\r\nPlugins=.\r\nTranslations=translations\r\n' >"$folder/qt.conf"
+cp examples/*.bin examples/*.csv "$folder/examples/"
+# Plugins and translations beside the program, wherever it is unpacked. Qt's FreeType font
+# engine instead of its GDI one: the GDI engine reads the outline metrics of every fallback font
+# without checking that there are any, and a bitmap-only colour emoji font (Noto Color Emoji)
+# has none, so the window died at start on machines that have one.
+printf '[Paths]\r\nPrefix=.\r\nPlugins=.\r\nTranslations=translations\r\n[Platforms]\r\nWindowsArguments=fontengine=freetype\r\n' \
+    >"$folder/qt.conf"
 sed 's/$/\r/' packaging/windows/BENİOKU.txt >"$folder/BENİOKU.txt"
 find "$folder" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 

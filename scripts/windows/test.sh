@@ -2,8 +2,9 @@
 # The Windows part of the test command. When the Windows Qt of build-qt.sh is in the cache:
 # builds the Windows console and its tests, runs the suite under Wine (offscreen) in a fresh Wine
 # prefix, then reads the emulated altimeter end to end: the Windows avrdude.exe through a COM
-# name that Wine maps to the emulator's pty, then the Windows console doing a whole read. Prints
-# one line saying what ran; without the cached Qt, one line saying it was skipped and how to
+# name that Wine maps to the emulator's pty, then the Windows console doing a whole read; then
+# the portable zip (test-portable.sh) and the installer (test-installer.sh), each in a prefix of
+# its own. Prints what ran; without the cached Qt, one line saying it was skipped and how to
 # build the cache. Details go to build/windows/wine-tests.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -35,12 +36,15 @@ trap 'exit 1' INT TERM
 
 avrdude_dir=$(bash scripts/windows/build-avrdude.sh | tail -n 1) || fail "avrdude.exe build"
 bash scripts/windows/build.sh || fail "Windows build"
-# The emulated programmer is a Linux program, from the Linux build.
-emulator=build/default/tests/support/jtag2updi_emulator
-if [[ ! -x "$emulator" ]]; then
-    cmake --preset default -G Ninja >/dev/null && cmake --build --preset default --target jtag2updi_emulator ||
-        fail "Linux emulator build"
-fi
+# The emulated programmer, the Linux tool (whose pictures the Windows ones must match) and the
+# picture comparison are Linux programs, from a Linux build folder of this suite's own: a
+# user's build/default may use another generator and is never reconfigured here.
+host_build=build/windows-host
+cmake -S . -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVORIN_BUILD_BENCH=OFF \
+    >/dev/null || fail "Linux helper configure"
+cmake --build "$host_build" --parallel "${TAVORIN_JOBS:-6}" \
+    --target jtag2updi_emulator tavorin-flight-tool picture_difference || fail "Linux helper build"
+emulator=$host_build/tests/support/jtag2updi_emulator
 
 start_wine_prefix "$qt_prefix" || fail "Wine prefix"
 jobs=${TAVORIN_JOBS:-$(nproc)}
@@ -76,4 +80,15 @@ TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscree
     WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
     timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
 
+kill "$emulator_pid" 2>/dev/null
+emulator_pid=
+
+# What a Windows user downloads: the zip and the installer, each in a fresh prefix of its own.
+zip=$(bash scripts/windows/package.sh | tail -n 1) || fail "zip"
+portable=$(bash scripts/windows/test-portable.sh "$zip" "$host_build" | tail -n 1) || fail "$portable"
+setup=$(bash scripts/windows/installer.sh | tail -n 1) || fail "installer build"
+installer=$(bash scripts/windows/test-installer.sh "$setup" | tail -n 1) || fail "$installer"
+
 echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port, the console loaded it" >&3
+echo "Windows: $portable" >&3
+echo "Windows: $installer" >&3

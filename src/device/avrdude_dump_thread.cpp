@@ -121,6 +121,8 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
             since_last_line.restart();
         for (const QString &line : lines)
             emit progress_update(line);
+        if (!lines.isEmpty())
+            emit progress_lines(lines);
     };
 
     bool kill_sent = false;
@@ -145,7 +147,7 @@ std::optional<QString> AvrdudeDumpThread::_run_tool()
     }
     emit_lines(splitter.feed(process.readAll()));
     if (const std::optional<QString> last_line = splitter.finish())
-        emit progress_update(*last_line);
+        emit_lines({*last_line});
 
     if (process.exitStatus() == QProcess::CrashExit) {
         if (silent_too_long)

@@ -11,6 +11,11 @@ namespace tavorin {
 // Runs the dump command as a child process on a thread of its own and reports through three
 // signals, delivered queued to receivers on other threads: one progress_update per output line
 // as it arrives, then exactly one of finished_success and finished_error, always last.
+//
+// Beside each line's progress_update, progress_lines carries the same lines gathered as they
+// arrive together (one read of the tool's output), in order, after their progress_update
+// signals and before the final signal: a receiver on another thread then takes one queued
+// event per read instead of one per line.
 class AvrdudeDumpThread : public QThread {
     Q_OBJECT
 
@@ -35,6 +40,7 @@ public:
 
 signals:
     void progress_update(const QString &line);
+    void progress_lines(const QStringList &lines);
     void finished_success(const QString &output_file);
     void finished_error(const QString &error);
 

@@ -19,12 +19,15 @@
 
 #include "common/length_unit.h"
 #include "flight/flight.h"
+#include "flight/measured_flight.h"
 #include "flight/time_order.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace tavorin {
 
@@ -36,6 +39,15 @@ double flight_csv_time_tolerance_s(double time_s);
 // "velocity_fts" with one); in metres the text is as above.
 QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz,
                             LengthUnit unit = LengthUnit::Metres);
+
+// Receives a text in order, a piece at a time; false stops the writing.
+using CsvPieceSink = std::function<bool(std::string_view piece)>;
+
+// The text flight_csv_bytes gives for the flight decoded from the dump of `flight`, handed to
+// `sink` in pieces of about a mebibyte, read from the dump's slots without storing the records;
+// false when the sink stopped it.
+bool write_measured_flight_csv(const MeasuredFlight &flight, const QString &source_file,
+                               const CsvPieceSink &sink, LengthUnit unit = LengthUnit::Metres);
 
 // Writes it to `path` in one replacing step; the error text (Turkish) when that fails.
 std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,

@@ -17,9 +17,16 @@ LineBatcher::LineBatcher(qsizetype max_batch_lines, qsizetype keep_newest_lines,
 
 void LineBatcher::add(const QString &line)
 {
+    add_lines(QStringList{line});
+}
+
+void LineBatcher::add_lines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
     {
         const QMutexLocker lock(&mutex_);
-        pending_.append(line);
+        pending_.append(lines);
         if (pending_.size() > 2 * keep_newest_lines_)
             pending_.remove(0, pending_.size() - keep_newest_lines_); // amortised: seldom
         if (std::exchange(wake_posted_, true))

@@ -23,6 +23,8 @@ public:
 
     // Thread-safe. Queues `line`; it goes out about one frame after it came, or later in a flood.
     void add(const QString &line);
+    // Thread-safe. Queues `lines` in order, as add() would one by one.
+    void add_lines(const QStringList &lines);
     // No more lines will come: drained() follows the last batch (at once when none is pending).
     // On the batcher's thread, like discard.
     void close();

@@ -74,13 +74,15 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
     worker_ = thread;
     // Released once its thread has ended, after its final signal has been delivered.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Each line is gathered on the worker's thread as it is emitted, so a flood posts one
-    // wake-up per batch, not one event per line. Every line is gathered before the worker
-    // emits its final signal, which arrives queued. A read abandoned meanwhile has a stale
+    // The lines of each read are gathered on the worker's thread as they are emitted, so a
+    // flood posts one wake-up per batch, not one event per line. Every line is gathered before the
+    // worker emits its final signal, which arrives queued. A read abandoned meanwhile has a stale
     // number, so its late signals say nothing.
     connect(
-        thread, &AvrdudeDumpThread::progress_update, &batcher_,
-        [batcher = &batcher_](const QString &line) { batcher->add(line); }, Qt::DirectConnection);
+        thread, &AvrdudeDumpThread::progress_lines, &batcher_,
+        [batcher = &batcher_](const QStringList &lines) { batcher->add_lines(lines); },
+        Qt::DirectConnection);
+    // The dump's final name is the session's: the worker wrote to the temporary one.
     connect(thread, &AvrdudeDumpThread::finished_success, this, [this, number] {
         if (number == read_number_)
             on_worker_end(true, dump_path_);

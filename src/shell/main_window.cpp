@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -237,7 +238,10 @@ void MainWindow::setup_ui()
         const int extra_height =
             std::max(whole_height(left_column, pages), whole_height(right_column, cards)) -
             std::max(left.height(), right.height());
-        const int extra_width = std::max(0, tab_widget->minimumSizeHint().width() - left.width());
+        // Every page's tab shows without the tab bar's scroll arrows.
+        const int pages_width = std::max(tab_widget->minimumSizeHint().width(),
+                                         tab_widget->tabBar()->sizeHint().width());
+        const int extra_width = std::max(0, pages_width - left.width());
         return minimumSizeHint() + QSize(extra_width, extra_height);
     });
 }

@@ -32,7 +32,13 @@ QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
     std::array<qsizetype, KNOWN_CODES> entry_of_code;
     entry_of_code.fill(-1);
     QList<QPair<int, qsizetype>> counts;
+    int previous_phase = 0;
+    qsizetype previous_entry = -1; // the entry of previous_phase, once there is one
     for (const FlightRecord &record : records) {
+        if (previous_entry >= 0 && record.phase == previous_phase) { // neighbours mostly share it
+            ++counts[previous_entry].second;
+            continue;
+        }
         const bool known = record.phase >= 0 && record.phase < KNOWN_CODES;
         qsizetype entry = known ? entry_of_code[size_t(record.phase)] : -1;
         if (!known) {
@@ -47,6 +53,8 @@ QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
                 entry_of_code[size_t(record.phase)] = entry;
         }
         ++counts[entry].second;
+        previous_phase = record.phase;
+        previous_entry = entry;
     }
     return counts;
 }

@@ -9,16 +9,8 @@
 
 namespace tavorin::tool {
 
-QFont window_graph_font()
-{
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Segoe UI"), QStringLiteral("Roboto"), QStringLiteral("sans-serif")});
-    font.setPixelSize(15);
-    return font;
-}
-
-QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, LengthUnit unit)
+QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, const QFont &font,
+                            LengthUnit unit)
 {
     const GraphSamples samples = graph_samples(records);
 
@@ -32,14 +24,14 @@ QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, Leng
         return picture;
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.setFont(window_graph_font());
+    painter.setFont(font);
     const std::optional<graph::GraphFrame> frame = state.frame(size);
     if (samples.times_s.isEmpty()) {
         graph::paint_empty_graph(painter, size);
     } else if (!frame) {
         painter.fillRect(QRect(QPoint(0, 0), size), QColor(graph::BACKGROUND_RGB));
     } else {
-        state.refresh_static_picture(*frame, 1.0, window_graph_font());
+        state.refresh_static_picture(*frame, 1.0, font);
         painter.drawImage(QPointF(0, 0), state.static_picture);
     }
     painter.end();

@@ -10,14 +10,11 @@
 
 namespace tavorin::tool {
 
-// The font the window's graph draws its texts in: the console's theme gives every widget
-// 'Segoe UI' (else Roboto, else the system's sans-serif) at 15 pixels.
-QFont window_graph_font();
-
 // The flight graph as the window shows it at `size` pixels, unzoomed and without a hover
-// marker: the same renderer, scales, font and colours, opaque ARGB32 as the window's PNG
-// export saves it; texts in `unit`. Needs a QGuiApplication (any platform, offscreen included).
-QImage render_graph_picture(const QList<FlightRecord> &records, QSize size,
+// marker: the same renderer, scales and colours, its texts in `font` (the pictures' own, see
+// picture_font.h), opaque ARGB32 as the window's PNG export saves it. Needs a QGuiApplication
+// (any platform, offscreen included). Its texts in `unit`.
+QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, const QFont &font,
                             LengthUnit unit = LengthUnit::Metres);
 
 } // namespace tavorin::tool

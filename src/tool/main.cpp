@@ -1,4 +1,5 @@
 // tavorin-flight-tool: the console's decoder, report, graph and device read on the command line.
+#include "tool/binary_stdio.h"
 #include "tool/picture_helper.h"
 #include "tool/tool_run.h"
 #include "tool/tool_start.h"
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     const ToolRequest &request = std::get<ToolRequest>(command_line);
 
     route_diagnostics_to_stderr(request.verbose);
+    // Dumps come in and reports, tables and pictures go out through `-` as the bytes they are.
+    use_binary_stdio();
     QCoreApplication app(argc, argv);
     if (request.subcommand == Subcommand::Png || request.subcommand == Subcommand::Pdf)
         return run_picture_helper(arguments.mid(1));

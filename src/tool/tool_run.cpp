@@ -3,7 +3,9 @@
 #include "common/hex_dump.h"
 #include "common/text_format.h"
 #include "device/read_timeout.h"
+#include "flight/flight_csv.h"
 #include "flight/flight_report.h"
+#include "flight/measured_flight.h"
 #include "report/flight_workbook.h"
 #include "report/logbook_lookup.h"
 #include "tool/console_settings.h"
@@ -14,6 +16,7 @@
 #include "tool/flight_info.h"
 #include "tool/output_file.h"
 #include "tool/stop_signals.h"
+#include "tool/streamed_output.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -157,6 +160,18 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
     }
 
     const double rate_hz = request.rate_hz.value_or(configured_rate_hz(settings));
+    if (request.subcommand == Subcommand::Csv) {
+        // Measured records are written straight from the dump's slots, row by row: a long
+        // dump's records would take far more memory than the dump itself.
+        if (const std::optional<MeasuredFlight> measured = measured_flight(dump, rate_hz)) {
+            const std::optional<QString> error =
+                write_streamed_output(request.output_path, [&](const PieceSink &sink) {
+                    return write_measured_flight_csv(*measured, request.dump_path, sink,
+                                                     request.units);
+                });
+            return error ? failed(*error) : EXIT_DONE;
+        }
+    }
     const DecodedFlight flight = decode_flight(dump, rate_hz);
     if (!flight.decoded()) {
         // The decoder says nothing of dumps too short to hold a header; the tool says why.

@@ -103,6 +103,9 @@ private slots:
             return;
 
         QCOMPARE(recorder.lines(), expected_lines);
+        // The batches carry the same lines in the same order, before the outcome.
+        QCOMPARE(recorder.batched_lines(), expected_lines);
+        QVERIFY(recorder.outcome_after_every_batch());
         QCOMPARE(final_is_error(recorder), !expected_error.isEmpty());
         QCOMPARE(final_text(recorder), expected_error.isEmpty() ? DUMP_PATH : expected_error);
     }
@@ -162,6 +165,10 @@ private slots:
         }
         QCOMPARE(lines.last(), QStringLiteral("end"));
         QCOMPARE(final_text(recorder), DUMP_PATH);
+        QCOMPARE(recorder.batched_lines(), lines);
+        QVERIFY(recorder.outcome_after_every_batch());
+        QVERIFY2(recorder.batch_count() < LINE_COUNT / 10,
+                 qPrintable(QString::number(recorder.batch_count()) + " batches"));
     }
 
     // Lines reach the receiver while the tool still runs, from a thread other than the

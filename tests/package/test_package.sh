@@ -35,6 +35,7 @@ info=$(dpkg-deb --info "$deb")
 grep -q 'Package: tavorin-flight-console' <<<"$info" || fail "package name"
 grep -q 'Depends:.*libqt6widgets6' <<<"$info" || fail "Qt dependency not declared"
 grep -q 'Depends:.*libqt6sql6-sqlite' <<<"$info" || fail "SQLite driver of the logbook not declared"
+grep -q 'Depends:.*fonts-liberation2' <<<"$info" || fail "the pictures' font not declared"
 
 grep -q 'Recommends:.*fonts-noto-color-emoji' <<<"$info" || fail "emoji font not recommended"
 grep -qx ' \.' <<<"$(dpkg-deb --field "$deb" Description)" || fail "no extended description"

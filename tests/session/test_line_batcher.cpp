@@ -3,6 +3,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include "session/line_batcher.h"
@@ -74,6 +75,38 @@ private slots:
             QVERIFY(batch.size() <= 100);
         QCOMPARE(receiver.received, numbered(0, 250));
         QCOMPARE(receiver.drained_after, 3); // after the last batch
+    }
+
+    // Lines handed over many at a time keep their order with single ones, are cut into the
+    // same bounded batches, and a flood of them keeps the newest.
+    void lines_added_together_are_batched_as_single_ones_data()
+    {
+        QTest::addColumn<int>("line_count");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("burst") << 250 << numbered(0, 250);
+        QTest::newRow("flood") << 5000 << numbered(4000, 5000);
+    }
+    void lines_added_together_are_batched_as_single_ones()
+    {
+        QFETCH(int, line_count);
+        QFETCH(QStringList, expected);
+        LineBatcher batcher(100, 1000);
+        Receiver receiver(batcher);
+        for (int first = 0; first < line_count;) {
+            const int last = std::min(line_count, first + 1 + first % 37); // groups of 1 to 37
+            if (last - first == 1)
+                batcher.add(QString::number(first));
+            else
+                batcher.add_lines(numbered(first, last));
+            first = last;
+        }
+        batcher.add_lines({}); // nothing to add
+        batcher.close();
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.drained_count, 1, 2000);
+        for (const QStringList &batch : receiver.batches)
+            QVERIFY(batch.size() <= 100);
+        QCOMPARE(receiver.received, expected);
+        QCOMPARE(receiver.drained_after, receiver.batches.size()); // after the last batch
     }
 
     void closing_with_nothing_pending_drains_at_once()

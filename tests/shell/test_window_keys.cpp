@@ -68,7 +68,12 @@ private slots:
         window.com_combo->setCurrentIndex(0);
         QVERIFY(window.btn_read->isEnabled());
         press(window, Qt::Key_R);
+#ifdef Q_OS_WIN
+        // Windows refuses the missing program before the read starts, with its message.
+        QVERIFY2(!fixture.dialogs.messages.isEmpty(), "Ctrl+R started no read");
+#else
         QVERIFY2(!window.log_text->toPlainText().isEmpty(), "Ctrl+R started no read");
+#endif
     }
 
     void ctrl_s_exports_the_report_of_a_shown_flight()

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "support/dump_builder.h"
@@ -80,6 +81,12 @@ private slots:
         QVERIFY(window.width() >= FLOOR.width() && window.height() >= FLOOR.height());
         QVERIFY(window.width() >= window.minimumSizeHint().width() &&
                 window.height() >= window.minimumSizeHint().height());
+        // Every page's tab is in sight: the tab bar needs no scroll arrows.
+        QVERIFY2(window.tab_widget->tabBar()->width() >=
+                     window.tab_widget->tabBar()->sizeHint().width(),
+                 qPrintable(QString("tab bar %1 < %2")
+                                .arg(window.tab_widget->tabBar()->width())
+                                .arg(window.tab_widget->tabBar()->sizeHint().width())));
         const QList<QScrollArea *> areas =
             window.findChildren<QScrollArea *>(QStringLiteral("pageScroll"));
         QCOMPARE(areas.size(), 2);

@@ -145,7 +145,9 @@ private slots:
 // The offscreen platform's screen is set before the application starts: a laptop's 1366 × 768.
 int main(int argc, char *argv[])
 {
-    QTemporaryDir config_dir;
+    // In the working folder: the platform's options are split at colons, so the path may not
+    // carry a Windows drive letter.
+    QTemporaryDir config_dir(QStringLiteral("laptop-screen-XXXXXX"));
     const QString config_path = config_dir.filePath(QStringLiteral("laptop-screen.json"));
     QFile config(config_path);
     if (!config.open(QIODevice::WriteOnly) ||
@@ -157,7 +159,8 @@ int main(int argc, char *argv[])
                          .toUtf8()) < 0)
         return 1;
     config.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config_path.toUtf8());
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") +
+                                   QDir::current().relativeFilePath(config_path).toUtf8());
     QApplication app(argc, argv);
     TestWindowSmallScreen test;
     return QTest::qExec(&test, argc, argv);

@@ -23,6 +23,11 @@ public:
 
     const QList<Event> &events() const { return events_; }
     QStringList lines() const;
+    // The lines progress_lines carried, in order, and how many signals carried them.
+    QStringList batched_lines() const;
+    int batch_count() const;
+    // True when a final signal arrived and no batch after it.
+    bool outcome_after_every_batch() const;
     int final_signal_count() const;
     // True when exactly one final signal arrived and nothing came after it.
     bool ended_cleanly() const;
@@ -32,6 +37,8 @@ public:
 private:
     QObject context_;
     QList<Event> events_;
+    QList<QStringList> batches_;
+    qsizetype finals_before_last_batch_ = 0;
 };
 
 } // namespace tavorin::test

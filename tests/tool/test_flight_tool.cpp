@@ -7,7 +7,7 @@
 #include "logbook/flight_logbook.h"
 #include "support/dump_builder.h"
 #include "support/fake_dialogs.h"
-#include "tool/graph_picture.h"
+#include "tool/picture_font.h"
 #include "tool_process.h"
 #include "views/flight_analysis_text.h"
 #include "views/flight_data_table.h"
@@ -16,12 +16,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using tavorin::test::read_whole;
 using tavorin::test::ToolHome;
@@ -153,6 +158,49 @@ private slots:
         QCOMPARE(QString::fromLatin1(run.out), shown.isEmpty() ? shown : shown + '\n');
     }
 
+    void picture_font_fails_with_its_reason_data()
+    {
+        QTest::addColumn<QByteArray>("file_bytes");
+        QTest::addColumn<QString>("reason_start");
+        QTest::newRow("no font file") << QByteArray() << "Resim yazı tipi bulunamadı: ";
+        QTest::newRow("not a font")
+            << QByteArray("\r\n\x1a not a font") << "Resim yazı tipi yüklenemedi: ";
+    }
+    void picture_font_fails_with_its_reason()
+    {
+        QFETCH(QByteArray, file_bytes);
+        QFETCH(QString, reason_start);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!file_bytes.isEmpty()) {
+            QFile file(folder.filePath(QLatin1String(tavorin::tool::PICTURE_FONT_FILE)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(file_bytes);
+        }
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(folder.path());
+        const auto *reason = std::get_if<QString>(&font);
+        QVERIFY(reason);
+        QVERIFY2(reason->startsWith(reason_start), qPrintable(*reason));
+    }
+
+    // The Windows folder and the build tree keep the font in fonts/ beside the program.
+    void picture_font_is_found_beside_the_program()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath("fonts"));
+        QVERIFY(QFile::copy(QStringLiteral(TAVORIN_PICTURE_FONT_DIR "/") +
+                                QLatin1String(tavorin::tool::PICTURE_FONT_FILE),
+                            folder.filePath(QStringLiteral("fonts/") +
+                                            QLatin1String(tavorin::tool::PICTURE_FONT_FILE))));
+        const QString found = tavorin::tool::picture_font_dir(folder.path());
+        QCOMPARE(found, QDir::cleanPath(folder.filePath("fonts")));
+        const std::variant<QFont, QString> font = tavorin::tool::load_picture_font(found);
+        QVERIFY(std::holds_alternative<QFont>(font));
+        QCOMPARE(std::get<QFont>(font).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(std::get<QFont>(font).pixelSize(), 15);
+    }
+
     void png_is_the_windows_graph_data()
     {
         QTest::addColumn<QStringList>("size_option");
@@ -176,7 +224,12 @@ private slots:
         const QImage picture(output, "PNG");
         QCOMPARE(picture.size(), size);
 
-        // The window's graph at that size in the window's font, saved by its own export.
+        // The window's graph at that size, saved by its own export, in the pictures' shipped
+        // font (the tool draws in it whatever fonts the machine has).
+        const std::variant<QFont, QString> font =
+            tavorin::tool::load_picture_font(QStringLiteral(TAVORIN_PICTURE_FONT_DIR));
+        if (const auto *error = std::get_if<QString>(&font))
+            QFAIL(qPrintable(*error));
         const tavorin::EEPROMParser window = window_decode(dump, 200);
         QList<double> times, altitudes, velocities;
         QList<int> phases;
@@ -187,7 +240,7 @@ private slots:
             phases.append(record.phase);
         }
         tavorin::SimpleGraphWidget graph;
-        graph.setFont(tavorin::tool::window_graph_font());
+        graph.setFont(std::get<QFont>(font));
         graph.resize(size);
         graph.set_data(times, altitudes, velocities, phases);
         if (size_option.contains("ft"))
@@ -301,6 +354,60 @@ private slots:
 
         // The logbook was only read.
         QCOMPARE(QDir(home.data_dir()).entryList({"*.bad"}, QDir::Files), QStringList{});
+    }
+
+    // A csv written row by row onto a file system that fills up half way: the error line, the
+    // earlier file as it was, and no piece of the new one left behind.
+    void csv_onto_a_full_disk_keeps_the_earlier_file()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a small tmpfs");
+        ToolHome home;
+        const QString disk = home.path("full");
+        QVERIFY(QDir().mkpath(disk));
+        const auto mount = [](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral("mount"), arguments);
+            return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+                   process.exitCode() == 0;
+        };
+        if (!mount({"-t", "tmpfs", "-o", "size=1m", "tmpfs", disk}))
+            QSKIP("mount -t tmpfs failed here (no permission to mount)");
+        const auto unmount =
+            qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+
+        // About 40,000 rows: some 1.4 MB of text, more than the disk holds.
+        tavorin::test::DumpHeader header;
+        header.record_count = 40000;
+        QList<tavorin::test::DumpSlot> slots_list;
+        for (int i = 0; i < 40000; ++i)
+            slots_list.append(
+                {std::uint16_t(i % 60000), std::int8_t(i % 100), std::uint8_t(i % 8)});
+        const QString dump = home.path("long.bin");
+        QFile dump_file(dump);
+        QVERIFY(dump_file.open(QIODevice::WriteOnly));
+        dump_file.write(tavorin::test::standard_dump(header, slots_list));
+        dump_file.close();
+        const QString output = disk + QStringLiteral("/ucus.csv");
+        QFile earlier(output);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\n");
+        earlier.close();
+
+        const ToolRun run = home.run({"csv", dump, "-o", output});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.error_lines().value(0).startsWith("HATA: Dosya yazılamadı: " + output + ": "),
+                 run.err.constData());
+        QCOMPARE(read_whole(output), QByteArray("earlier\n"));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"ucus.csv"});
+
+        // With room enough the same run writes the whole text.
+        QVERIFY(QFile::remove(output));
+        const QString roomy = home.path("ucus.csv");
+        QCOMPARE(home.run({"csv", dump, "-o", roomy}).exit_code, 0);
+        const tavorin::EEPROMParser window = window_decode(dump, 200.0);
+        QCOMPARE(read_whole(roomy),
+                 tavorin::flight_csv_bytes({*window.header, window.records, false}, dump, 200.0));
     }
 
     void info_tells_layout_and_figures()

@@ -60,6 +60,15 @@ public:
                 add(i, column, value_at(i), group);
             return;
         }
+        add_extremes(first, last, column, group, low, low_value, high, high_value);
+    }
+
+    // Adds samples first .. last - 1 (first < last), all of one column and group, every value
+    // and the column finite, by their extremes: `low` the first index of the smallest value,
+    // `high` that of the largest.
+    void add_extremes(qsizetype first, qsizetype last, double column, int group, qsizetype low,
+                      double low_value, qsizetype high, double high_value)
+    {
         if (!(open_ && column == column_ && group == group_)) {
             flush();
             open_ = true;

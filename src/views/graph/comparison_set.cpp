@@ -6,15 +6,15 @@
 namespace tavorin::graph {
 namespace {
 
-ShownComparison shown_comparison(const ComparisonFlight &flight, qsizetype index,
-                                 std::optional<double> shown_lift_off_s)
+// The series is summarised once, unmoved; each alignment only moves its times.
+ShownComparison shown_comparison(const ComparisonFlight &flight, const OverlaySeries &unmoved,
+                                 qsizetype index, std::optional<double> shown_lift_off_s)
 {
     ShownComparison shown;
-    shown.series = aligned_overlay(flight.name, flight.time_s, flight.altitude_m,
-                                   flight.velocity_ms, flight.lift_off_time_s, shown_lift_off_s);
     const double shift_s = flight.lift_off_time_s && shown_lift_off_s
                                ? *shown_lift_off_s - *flight.lift_off_time_s
                                : 0.0;
+    shown.series = shifted_overlay(unmoved, shift_s);
     for (const ComparisonEvent &event : flight.events)
         shown.events.append({event.time_s + shift_s, comparison_event_label(event.name)});
     shown.look = comparison_look(index);
@@ -38,7 +38,10 @@ bool ComparisonSet::add(const ComparisonFlight &flight, std::optional<double> sh
         return false;
     align(shown_lift_off_s);
     sources_.append(flight);
-    shown_.append(shown_comparison(flight, sources_.size() - 1, shown_lift_off_s_));
+    unmoved_.append(aligned_overlay(flight.name, flight.time_s, flight.altitude_m,
+                                    flight.velocity_ms, std::nullopt, std::nullopt));
+    shown_.append(
+        shown_comparison(flight, unmoved_.constLast(), sources_.size() - 1, shown_lift_off_s_));
     return true;
 }
 
@@ -47,6 +50,7 @@ void ComparisonSet::remove(qsizetype index)
     if (index < 0 || index >= sources_.size())
         return;
     sources_.removeAt(index);
+    unmoved_.removeAt(index);
     shown_.removeAt(index);
     for (qsizetype i = index; i < shown_.size(); ++i)
         shown_[i].look = comparison_look(i); // the later ones take the earlier looks
@@ -55,6 +59,7 @@ void ComparisonSet::remove(qsizetype index)
 void ComparisonSet::clear()
 {
     sources_.clear();
+    unmoved_.clear();
     shown_.clear();
 }
 
@@ -65,7 +70,7 @@ void ComparisonSet::align(std::optional<double> shown_lift_off_s)
     shown_lift_off_s_ = shown_lift_off_s;
     shown_.clear();
     for (qsizetype i = 0; i < sources_.size(); ++i)
-        shown_.append(shown_comparison(sources_[i], i, shown_lift_off_s));
+        shown_.append(shown_comparison(sources_[i], unmoved_[i], i, shown_lift_off_s));
 }
 
 } // namespace tavorin::graph

@@ -32,8 +32,8 @@ struct ShownComparison {
     OverlaySeries series; // aligned
     QList<ShownComparisonEvent> events;
     ComparisonLook look;
-    // The thinned lines of the last paint; a repaint in the same frame (a new shown flight
-    // with the same lift-off, the hover's picture) draws them again without the samples.
+    // The lines of the last paint; a repaint in the same frame (a new shown flight with the
+    // same lift-off) draws them again without the samples.
     mutable OverlayLineCache lines;
 };
 
@@ -56,6 +56,7 @@ public:
 
 private:
     QList<ComparisonFlight> sources_; // as given, on their own clocks
+    QList<OverlaySeries> unmoved_;    // each source's series and summary, on its own clock
     QList<ShownComparison> shown_;
     std::optional<double> shown_lift_off_s_;
 };

@@ -43,7 +43,7 @@ QList<QPolygonF> unbroken_runs(const QList<QPointF> &points)
 
 GraphSeries OverlaySeries::series() const
 {
-    return {times, altitudes, velocities, NO_PHASES, times_sorted};
+    return {times, altitudes, velocities, NO_PHASES, times_sorted, &summary};
 }
 
 std::optional<double> shown_lift_off_time(const GraphSeries &shown)
@@ -77,16 +77,49 @@ OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
     OverlaySeries overlay;
     overlay.name = name;
     const qsizetype count = std::min(times.size(), altitudes.size());
+    // Lists of the right length are shared, not copied.
+    overlay.times = times.size() == count ? times : times.first(count);
+    overlay.altitudes = altitudes.size() == count ? altitudes : altitudes.first(count);
+    if (!velocities.isEmpty()) {
+        const qsizetype kept = std::min(count, velocities.size());
+        overlay.velocities = velocities.size() == kept ? velocities : velocities.first(kept);
+    }
+    overlay.summary =
+        summarise_series(overlay.times, overlay.altitudes, overlay.velocities, NO_PHASES);
+    overlay.times_sorted = overlay.summary.times_sorted;
+    overlay.apogee_m = overlay.summary.highest_altitude_m;
     const double shift_s =
         overlay_lift_off_s && shown_lift_off_s ? *shown_lift_off_s - *overlay_lift_off_s : 0.0;
-    overlay.times.reserve(count);
+    return shift_s == 0.0 ? overlay : shifted_overlay(overlay, shift_s);
+}
+
+OverlaySeries shifted_overlay(const OverlaySeries &source, double shift_s)
+{
+    OverlaySeries overlay = source;
+    if (shift_s == 0.0)
+        return overlay;
+    const qsizetype count = source.times.size();
+    QList<double> times(count);
+    double *shifted = times.data();
+    const double *given = source.times.constData();
     for (qsizetype i = 0; i < count; ++i)
-        overlay.times.append(times[i] + shift_s);
-    overlay.altitudes = altitudes.first(count);
-    if (!velocities.isEmpty())
-        overlay.velocities = velocities.first(std::min(count, velocities.size()));
-    overlay.times_sorted = times_are_sorted(overlay.times);
-    overlay.apogee_m = highest_altitude(overlay.altitudes);
+        shifted[i] = given[i] + shift_s;
+    overlay.times = times;
+    SeriesSummary &summary = overlay.summary;
+    const bool had_blocks = summary.times_sorted;
+    summary.time_range.reset();
+    summary.times_sorted = times_are_sorted(times);
+    if (summary.times_sorted) {
+        if (count > 0)
+            summary.time_range = TimeWindow{times.first(), times.last()};
+        if (!had_blocks) { // rounding made ties of what was out of order
+            summary.altitude_blocks = BlockExtremes(overlay.altitudes);
+            summary.velocity_blocks = BlockExtremes(overlay.velocities);
+        }
+    } else {
+        summary.time_range = full_time_range(times);
+    }
+    overlay.times_sorted = summary.times_sorted;
     return overlay;
 }
 
@@ -124,78 +157,93 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
         look.box.moveBottom(size.height() - TOOLTIP_INSET);
 }
 
-namespace {
-
-bool same_frame(const GraphFrame &a, const GraphFrame &b)
+OverlayLines overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay)
 {
-    return a.width == b.width && a.height == b.height && a.window.start_t == b.window.start_t &&
-           a.window.end_t == b.window.end_t && a.altitude_max_m == b.altitude_max_m &&
-           a.velocity_magnitude_ms == b.velocity_magnitude_ms;
-}
-
-void fill_line_cache(OverlayLineCache &cache, const GraphFrame &frame, const OverlaySeries &overlay,
-                     const GraphSeries &series)
-{
-    cache.frame = frame;
-    cache.samples = line_samples(frame, series, true);
-    cache.velocity_kept.clear();
-    cache.velocity_arcs.clear();
-    if (overlay.velocities.isEmpty() || cache.samples.visible < 2)
-        return;
-    for (const qsizetype i : cache.samples.velocity) { // samples beyond the velocities have none
-        if (i < overlay.velocities.size())
-            cache.velocity_kept.append(i);
-    }
-    if (cache.samples.reduced)
-        cache.velocity_arcs = velocity_arc_lengths(frame, series, cache.velocity_kept);
-}
-
-} // namespace
-
-void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
-                   QRgb rgb, Qt::PenStyle altitude_style, OverlayLineCache *cache)
-{
+    OverlayLines lines;
     const GraphSeries series = overlay.series();
-    OverlayLineCache own;
-    OverlayLineCache &lines = cache ? *cache : own;
-    if (!lines.frame || !same_frame(*lines.frame, frame))
-        fill_line_cache(lines, frame, overlay, series);
-    const LineSamples &samples = lines.samples;
+    const LineSamples samples = line_samples(frame, series, true);
     if (samples.visible < 2)
+        return lines;
+
+    QList<QPointF> points;
+    points.reserve(samples.altitude.size());
+    for (const qsizetype i : samples.altitude)
+        points.append({frame.time_to_x(series.times[i]), frame.alt_to_y(series.altitudes[i])});
+    lines.altitude_runs = unbroken_runs(points);
+
+    if (!overlay.velocities.isEmpty()) {
+        QList<qsizetype> kept;
+        for (const qsizetype i : samples.velocity) { // samples beyond the velocities have none
+            if (i < overlay.velocities.size())
+                kept.append(i);
+        }
+        QList<QPointF> velocity_points;
+        velocity_points.reserve(kept.size());
+        for (const qsizetype i : kept)
+            velocity_points.append(
+                {frame.time_to_x(series.times[i]), frame.vel_to_y(overlay.velocities[i])});
+        const QList<double> arcs =
+            samples.reduced ? velocity_arc_lengths(frame, series, kept) : QList<double>();
+        for (const QPolygonF &dash : dash_polylines(velocity_points, OVERLAY_PEN_WIDTH, arcs)) {
+            if (dash.size() == 2)
+                lines.straight_dashes.append(QLineF(dash[0], dash[1]));
+            else
+                lines.bent_dashes.append(dash);
+        }
+    }
+    return lines;
+}
+
+void paint_overlay_lines(QPainter &painter, const OverlayLines &lines, QRgb rgb,
+                         Qt::PenStyle altitude_style)
+{
+    if (lines.altitude_runs.isEmpty() && lines.straight_dashes.isEmpty() &&
+        lines.bent_dashes.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
     QPen pen(QColor(rgb), OVERLAY_PEN_WIDTH, altitude_style, Qt::FlatCap, Qt::RoundJoin);
     painter.setPen(pen);
-
-    QList<QPointF> points;
-    points.reserve(samples.altitude.size());
-    for (const qsizetype i : samples.altitude)
-        points.append({frame.time_to_x(series.times[i]), frame.alt_to_y(series.altitudes[i])});
-    for (const QPolygonF &run : unbroken_runs(points))
+    for (const QPolygonF &run : lines.altitude_runs)
         painter.drawPolyline(run);
-
-    if (!overlay.velocities.isEmpty()) {
+    if (altitude_style != Qt::SolidLine) {
         pen.setStyle(Qt::SolidLine); // the velocity line makes its own dashes
         painter.setPen(pen);
-        const QList<qsizetype> &kept = lines.velocity_kept;
-        QList<QPointF> velocity_points;
-        velocity_points.reserve(kept.size());
-        for (const qsizetype i : kept)
-            velocity_points.append(
-                {frame.time_to_x(series.times[i]), frame.vel_to_y(overlay.velocities[i])});
-        QList<QLineF> straight;
-        for (const QPolygonF &dash :
-             dash_polylines(velocity_points, OVERLAY_PEN_WIDTH, lines.velocity_arcs)) {
-            if (dash.size() == 2)
-                straight.append(QLineF(dash[0], dash[1]));
-            else
-                painter.drawPolyline(dash);
-        }
-        painter.drawLines(straight);
     }
+    for (const QPolygonF &dash : lines.bent_dashes)
+        painter.drawPolyline(dash);
+    painter.drawLines(lines.straight_dashes);
     painter.restore();
+}
+
+bool OverlayLineCache::fits(const GraphFrame &other) const
+{
+    return frame && frame->width == other.width && frame->height == other.height &&
+           frame->window.start_t == other.window.start_t &&
+           frame->window.end_t == other.window.end_t &&
+           frame->altitude_max_m == other.altitude_max_m &&
+           frame->velocity_magnitude_ms == other.velocity_magnitude_ms;
+}
+
+const OverlayLines &cached_overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay,
+                                         OverlayLineCache &cache)
+{
+    if (!cache.fits(frame)) {
+        cache.lines = overlay_lines(frame, overlay);
+        cache.frame = frame;
+    }
+    return cache.lines;
+}
+
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
+                   QRgb rgb, Qt::PenStyle altitude_style, OverlayLineCache *cache)
+{
+    if (cache)
+        paint_overlay_lines(painter, cached_overlay_lines(frame, overlay, *cache), rgb,
+                            altitude_style);
+    else
+        paint_overlay_lines(painter, overlay_lines(frame, overlay), rgb, altitude_style);
 }
 
 } // namespace tavorin::graph

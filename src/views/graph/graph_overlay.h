@@ -4,9 +4,11 @@
 #include "views/graph/graph_mapping.h"
 #include "views/graph/graph_series.h"
 #include "views/graph/graph_style.h"
-#include "views/graph/line_samples.h"
+#include "views/graph/series_summary.h"
 
+#include <QLineF>
 #include <QList>
+#include <QPolygonF>
 #include <QRgb>
 #include <QSize>
 #include <QString>
@@ -26,6 +28,7 @@ struct OverlaySeries {
     QList<double> velocities; // empty when the source has none; NaN breaks the line
     bool times_sorted = false;
     std::optional<double> apogee_m; // the highest finite altitude
+    SeriesSummary summary;          // of the lists above
 
     GraphSeries series() const;
 };
@@ -44,6 +47,10 @@ OverlaySeries aligned_overlay(const QString &name, const QList<double> &times,
                               std::optional<double> overlay_lift_off_s,
                               std::optional<double> shown_lift_off_s);
 
+// The same flight moved by `shift_s` on the time axis: only the times and what depends on them
+// are made anew, the rest is shared with `source`.
+OverlaySeries shifted_overlay(const OverlaySeries &source, double shift_s);
+
 // The overlay's altitude at `time_s`, straight between its neighbours; none outside its span.
 std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double time_s);
 
@@ -54,20 +61,34 @@ void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_alt
                               const QString &caption = QStringLiteral("Karşılaştırma"),
                               LengthUnit unit = LengthUnit::Metres);
 
-// What paint_overlay works out from the samples for one frame, kept for the next paint of the
-// same samples in the same frame (a new shown flight redraws the comparisons over it).
+// The overlay's lines in widget pixels, worked out apart from painting them.
+struct OverlayLines {
+    QList<QPolygonF> altitude_runs;
+    QList<QPolygonF> bent_dashes; // of the velocity line, in order
+    QList<QLineF> straight_dashes;
+};
+OverlayLines overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay);
+// The altitude runs in `altitude_style`, the velocity's own dashes solid, all in `rgb`.
+void paint_overlay_lines(QPainter &painter, const OverlayLines &lines, QRgb rgb = OVERLAY_RGB,
+                         Qt::PenStyle altitude_style = Qt::SolidLine);
+
+// A comparison's lines as last worked out, kept for the next paint in the same frame (a new
+// shown flight with the same lift-off redraws the comparisons over it).
 struct OverlayLineCache {
     std::optional<GraphFrame> frame;
-    LineSamples samples;
-    QList<qsizetype> velocity_kept;
-    QList<double> velocity_arcs;
+    OverlayLines lines;
+
+    // Whether the lines were worked out for `other`'s size, window and scales.
+    bool fits(const GraphFrame &other) const;
 };
+// The lines for `frame`: the cached ones when it was filled for this frame, else worked out
+// (and, with a cache, kept). Whoever changes the overlay's samples empties the cache.
+const OverlayLines &cached_overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay,
+                                         OverlayLineCache &cache);
 
 // The thin altitude line (grey and solid unless told otherwise) and, where there is velocity,
 // the thin dashed velocity line in the same colour, thinned per pixel column as the shown
-// flight's lines are.
-// With `cache`, its samples are used when it was filled for this frame, else it is refilled;
-// whoever changes the overlay's samples empties it.
+// flight's lines are; with `cache` as cached_overlay_lines.
 void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
                    QRgb rgb = OVERLAY_RGB, Qt::PenStyle altitude_style = Qt::SolidLine,
                    OverlayLineCache *cache = nullptr);

@@ -12,12 +12,15 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace tavorin::graph {
 namespace {
 
 constexpr double ALTITUDE_PEN_WIDTH = 3.0;
 constexpr double VELOCITY_PEN_WIDTH = 2.0;
+// From this many samples on, a second thread works out the velocity path.
+constexpr qsizetype BESIDE_SAMPLES = 100'000;
 
 void paint_grid(QPainter &painter, const GraphFrame &frame)
 {
@@ -98,25 +101,40 @@ qsizetype paint_altitude_line(QPainter &painter, const QList<ColouredPiece> &pie
     return pieces.size();
 }
 
+// The velocity path's points and, for a thinned path, the full path's lengths at them.
+struct VelocityPath {
+    QList<QPointF> points;
+    QList<double> arcs;
+    bool dash_by_dash = false;
+};
+
+VelocityPath velocity_path(const GraphFrame &frame, const GraphSeries &series,
+                           const QList<qsizetype> &samples, bool dash_by_dash)
+{
+    VelocityPath path;
+    path.dash_by_dash = dash_by_dash;
+    path.points.reserve(samples.size());
+    for (const qsizetype i : samples)
+        path.points.append(
+            {frame.time_to_x(series.times[i]), frame.vel_to_y(series.velocity_at(i))});
+    if (dash_by_dash)
+        path.arcs = velocity_arc_lengths(frame, series, samples);
+    return path;
+}
+
 // Draws the velocity path: as one dashed path, or, for a thinned path, dash by dash along the
 // full path's lengths (the same look, and much faster when the path crowds the plot).
-qsizetype paint_velocity_path(QPainter &painter, const GraphFrame &frame, const GraphSeries &series,
-                              const QList<qsizetype> &samples, bool dash_by_dash)
+qsizetype paint_velocity_path(QPainter &painter, const VelocityPath &velocity)
 {
-    QList<QPointF> points;
-    points.reserve(samples.size());
-    for (const qsizetype i : samples)
-        points.append({frame.time_to_x(series.times[i]), frame.vel_to_y(series.velocity_at(i))});
-
+    const QList<QPointF> &points = velocity.points;
     QPen pen(QColor(VELOCITY_RGB), VELOCITY_PEN_WIDTH, Qt::DashLine);
     pen.setCosmetic(true);
     painter.setBrush(Qt::NoBrush);
-    if (dash_by_dash) {
+    if (velocity.dash_by_dash) {
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
-        const QList<double> arcs = velocity_arc_lengths(frame, series, samples);
         QList<QLineF> straight_dashes; // handed over together
-        for (const QPolygonF &dash : dash_polylines(points, VELOCITY_PEN_WIDTH, arcs)) {
+        for (const QPolygonF &dash : dash_polylines(points, VELOCITY_PEN_WIDTH, velocity.arcs)) {
             if (dash.size() == 2)
                 straight_dashes.append(QLineF(dash[0], dash[1]));
             else
@@ -159,6 +177,16 @@ void paint_empty_graph(QPainter &painter, QSize size)
 StaticPaintStats paint_static_graph(QPainter &painter, const GraphFrame &frame,
                                     const GraphSeries &series, LineDetail detail)
 {
+    // The velocity path of a long flight is worked out beside the rest; only this thread paints.
+    const bool thin = detail == LineDetail::Automatic;
+    const auto work_out_velocity = [&frame, &series, thin] {
+        const LineSamples samples = line_samples(frame, series, thin, LinePart::Velocity);
+        return velocity_path(frame, series, samples.velocity, samples.reduced);
+    };
+    std::future<VelocityPath> velocity =
+        std::async(series.size() >= BESIDE_SAMPLES ? std::launch::async : std::launch::deferred,
+                   work_out_velocity);
+
     painter.save();
     // A whole-pixel fill needs no antialiasing, and takes the raster engine's solid fill path.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -170,14 +198,14 @@ StaticPaintStats paint_static_graph(QPainter &painter, const GraphFrame &frame,
     paint_velocity_labels(painter, frame);
 
     StaticPaintStats stats;
-    const LineSamples samples = line_samples(frame, series, detail == LineDetail::Automatic);
+    const LineSamples samples = line_samples(frame, series, thin, LinePart::Altitude);
     stats.visible_samples = samples.visible;
+    const VelocityPath path = velocity.get();
     if (samples.visible >= 2) {
         stats.altitude_pieces = paint_altitude_line(
             painter, altitude_pieces(frame, series, samples.altitude, samples.reduced),
             samples.reduced);
-        stats.velocity_points =
-            paint_velocity_path(painter, frame, series, samples.velocity, samples.reduced);
+        stats.velocity_points = paint_velocity_path(painter, path);
     }
     painter.restore();
     return stats;

@@ -10,8 +10,16 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace tavorin::graph {
+namespace {
+
+// From this many samples on, a comparison's lines are worked out on a thread of their own.
+constexpr qsizetype BESIDE_SAMPLES = 100'000;
+
+} // namespace
 
 void GraphWidgetState::set_samples(const QList<double> &new_times,
                                    const QList<double> &new_altitudes,
@@ -27,7 +35,8 @@ void GraphWidgetState::set_samples(const QList<double> &new_times,
         altitudes.resize(count);
     velocities = new_velocities.isEmpty() ? QList<double>(count, 0.0) : new_velocities;
     phases = new_phases;
-    times_sorted = times_are_sorted(times);
+    summary = summarise_series(times, altitudes, velocities, phases);
+    times_sorted = summary.times_sorted;
     event_markers.clear();
     ruler.clear();
     align_overlay();
@@ -84,21 +93,21 @@ void GraphWidgetState::align_overlay()
 
 void GraphWidgetState::derive_scales()
 {
-    std::optional<TimeWindow> full = full_time_range(times);
-    altitude_max_m = altitude_maximum(altitudes);
-    velocity_magnitude_ms = velocity_magnitude(velocities);
+    std::optional<TimeWindow> full = summary.time_range;
+    altitude_max_m = summary.altitude_max_m;
+    velocity_magnitude_ms = summary.velocity_magnitude_ms;
     for (const ShownComparison &comparison : comparisons.shown()) {
         if (times.isEmpty())
             break;
-        const OverlaySeries &overlay = comparison.series;
-        if (const std::optional<TimeWindow> second = full_time_range(overlay.times)) {
+        const SeriesSummary &second_summary = comparison.series.summary;
+        if (const std::optional<TimeWindow> second = second_summary.time_range) {
             full = full ? TimeWindow{std::min(full->start_t, second->start_t),
                                      std::max(full->end_t, second->end_t)}
                         : second;
         }
-        altitude_max_m = std::max(altitude_max_m, altitude_maximum(overlay.altitudes));
+        altitude_max_m = std::max(altitude_max_m, second_summary.altitude_max_m);
         velocity_magnitude_ms =
-            std::max(velocity_magnitude_ms, velocity_magnitude(overlay.velocities));
+            std::max(velocity_magnitude_ms, second_summary.velocity_magnitude_ms);
     }
     full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
     full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
@@ -109,7 +118,7 @@ void GraphWidgetState::derive_scales()
 
 GraphSeries GraphWidgetState::series() const
 {
-    return {times, altitudes, velocities, phases, times_sorted};
+    return {times, altitudes, velocities, phases, times_sorted, &summary};
 }
 
 std::optional<TimeWindow> GraphWidgetState::full_range() const
@@ -198,12 +207,24 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     if (static_picture.size() != pixels) // opaque: blits without blending
         static_picture = QImage(pixels, QImage::Format_RGB32);
     static_picture.setDevicePixelRatio(device_pixel_ratio);
+    // A long comparison's lines are worked out on another thread while this one paints; lines
+    // kept from a paint in the same frame are drawn again as they are.
+    const QList<ShownComparison> &shown = comparisons.shown();
+    std::vector<std::future<OverlayLines>> overlay_work(size_t(shown.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ShownComparison &comparison = shown[i];
+        if (comparison.lines.fits(frame))
+            continue;
+        const OverlaySeries &second = comparison.series;
+        overlay_work[size_t(i)] = std::async(
+            second.times.size() >= BESIDE_SAMPLES ? std::launch::async : std::launch::deferred,
+            [&frame, &second] { return overlay_lines(frame, second); });
+    }
     QPainter painter(&static_picture);
     painter.setFont(font);
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
-    const QList<ShownComparison> &shown = comparisons.shown();
     QList<QRectF> kept_clear;
     if (!shown.isEmpty())
         kept_clear.append(overlay_legend_box(frame, shown.size()));
@@ -213,13 +234,17 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     legend_differences.clear();
     if (!shown.isEmpty()) {
         paint_comparison_events(painter, frame, shown, kept_clear);
-        const std::optional<double> shown_apogee_m = highest_altitude(altitudes);
         QList<LegendEntry> entries;
-        for (const ShownComparison &comparison : shown) {
-            paint_overlay(painter, frame, comparison.series, comparison.look.rgb,
-                          comparison.look.altitude_style, &comparison.lines);
-            const QString difference =
-                apogee_difference_text(shown_apogee_m, comparison.series.apogee_m, frame.unit);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ShownComparison &comparison = shown[i];
+            if (overlay_work[size_t(i)].valid()) {
+                comparison.lines.lines = overlay_work[size_t(i)].get();
+                comparison.lines.frame = frame;
+            }
+            paint_overlay_lines(painter, comparison.lines.lines, comparison.look.rgb,
+                                comparison.look.altitude_style);
+            const QString difference = apogee_difference_text(
+                summary.highest_altitude_m, comparison.series.apogee_m, frame.unit);
             legend_differences.append(difference);
             entries.append({comparison.series.name, difference, comparison.look.rgb,
                             comparison.look.altitude_style});

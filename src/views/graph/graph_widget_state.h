@@ -7,6 +7,7 @@
 #include "views/graph/graph_overlay.h"
 #include "views/graph/graph_ruler.h"
 #include "views/graph/graph_series.h"
+#include "views/graph/series_summary.h"
 #include "views/save_location.h"
 
 #include <QFont>
@@ -40,6 +41,7 @@ struct GraphWidgetState {
     double altitude_max_m = 1.0;
     double velocity_magnitude_ms = 1.0;
     bool times_sorted = true;
+    SeriesSummary summary; // of the shown flight's samples, made by set_samples
 
     // Events, the ruler and the second flight; a new flight clears the first two and moves the
     // second to its lift-off.

@@ -3,6 +3,7 @@
 #include "views/graph/column_reduction.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/sample_search.h"
+#include "views/graph/series_summary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,43 @@ qsizetype next_column_start(const GraphFrame &frame, const QList<double> &sorted
     }
     const auto times = sorted_times.cbegin();
     const qsizetype high = std::min(end, low + step);
+    return std::partition_point(
+               times + low + 1, times + high,
+               [&](double t) { return std::floor(frame.time_to_x(t)) <= column; }) -
+           times;
+}
+
+// As next_column_start, searching from a guess of the column's length: the columns of evenly
+// spaced samples are about equally long, so the guess is mostly right or off by one, and the
+// search reads the samples around the next column's start only.
+qsizetype next_column_start_near(const GraphFrame &frame, const QList<double> &sorted_times,
+                                 qsizetype first, qsizetype end, double column,
+                                 qsizetype guessed_length)
+{
+    const double *times = sorted_times.constData();
+    const auto in_column = [&](qsizetype i) {
+        return std::floor(frame.time_to_x(times[i])) <= column;
+    };
+    qsizetype low = first; // in the column
+    qsizetype high = end;  // past it, or the end
+    const qsizetype probe = first + std::max<qsizetype>(1, guessed_length);
+    if (probe < end && in_column(probe)) {
+        low = probe;
+        qsizetype step = 1;
+        while (low + step < end && in_column(low + step)) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(end, low + step);
+    } else if (probe < end) {
+        high = probe;
+        qsizetype step = 1;
+        while (high - step > low && !in_column(high - step)) {
+            high -= step;
+            step *= 2;
+        }
+        low = std::max(low, high - step);
+    }
     return std::partition_point(
                times + low + 1, times + high,
                [&](double t) { return std::floor(frame.time_to_x(t)) <= column; }) -
@@ -87,6 +125,88 @@ void reduce_sorted(const GraphFrame &frame, const GraphSeries &series, LineSampl
     velocity_reducer.finish();
 }
 
+// Asks for the memory around `values[at]` before it is read: the reads per column jump from one
+// column's start to the next, too far apart for the processor to foresee.
+void prefetch_around(const double *values, qsizetype count, qsizetype at)
+{
+#if defined(__GNUC__)
+    constexpr qsizetype REACH = BlockExtremes::BLOCK; // samples on each side
+    const qsizetype first = std::max<qsizetype>(0, at - REACH);
+    const qsizetype last = std::min(count, at + REACH);
+    constexpr qsizetype PER_LINE = 64 / sizeof(double);
+    for (qsizetype i = first; i < last; i += PER_LINE)
+        __builtin_prefetch(values + i);
+#else
+    Q_UNUSED(values);
+    Q_UNUSED(count);
+    Q_UNUSED(at);
+#endif
+}
+
+// Adds [first, last) of `values` by the extremes its blocks give, or sample by sample where
+// a value or the column is not finite.
+void add_range(ColumnReducer &reducer, const BlockExtremes &blocks, const double *values,
+               qsizetype first, qsizetype last, double column, int group)
+{
+    if (first >= last)
+        return;
+    if (std::isfinite(column)) {
+        if (const std::optional<RunExtremes> run = blocks.extremes(values, first, last)) {
+            reducer.add_extremes(first, last, column, group, run->low, run->low_value, run->high,
+                                 run->high_value);
+            return;
+        }
+    }
+    reducer.add_run(first, last, column, group, [&](qsizetype i) { return values[i]; });
+}
+
+// As reduce_sorted, reading the extremes and the colour runs from the series' summary.
+void reduce_summarised(const GraphFrame &frame, const GraphSeries &series, LineSamples &samples,
+                       LinePart part)
+{
+    const bool altitude = part != LinePart::Velocity;
+    const bool velocity = part != LinePart::Altitude;
+    const SeriesSummary &summary = *series.summary;
+    ColumnReducer altitude_reducer(samples.altitude);
+    ColumnReducer velocity_reducer(samples.velocity);
+    const double *altitudes = series.altitudes.constData();
+    const double *velocities = series.velocities.constData();
+    const qsizetype velocity_count = series.velocities.size();
+    const IndexRange range = sorted_visible_range(series.times, frame.window);
+    const QList<qsizetype> &starts = summary.colour_starts;
+    auto next_start = std::upper_bound(starts.cbegin(), starts.cend(), range.first);
+    qsizetype guessed_length = 1;
+    for (qsizetype first = range.first; first < range.last;) {
+        const double column = std::floor(frame.time_to_x(series.times[first]));
+        const qsizetype last =
+            next_column_start_near(frame, series.times, first, range.last, column, guessed_length);
+        guessed_length = last - first;
+        const qsizetype ahead = last + 2 * guessed_length; // the start of the column after next
+        prefetch_around(series.times.constData(), series.size(), ahead);
+        if (velocity) {
+            prefetch_around(velocities, velocity_count, ahead);
+            const qsizetype listed = std::clamp(velocity_count, first, last);
+            add_range(velocity_reducer, summary.velocity_blocks, velocities, first, listed, column,
+                      0);
+            velocity_reducer.add_run(listed, last, column, 0, [](qsizetype) { return 0.0; });
+        }
+        if (altitude)
+            prefetch_around(altitudes, series.altitudes.size(), ahead);
+        for (qsizetype run = first; altitude && run < last;) {
+            while (next_start != starts.cend() && *next_start <= run)
+                ++next_start;
+            const qsizetype run_end =
+                next_start == starts.cend() ? last : std::min(*next_start, last);
+            add_range(altitude_reducer, summary.altitude_blocks, altitudes, run, run_end, column,
+                      int(phase_rgb(series.phase_at(run))));
+            run = run_end;
+        }
+        first = last;
+    }
+    altitude_reducer.finish();
+    velocity_reducer.finish();
+}
+
 void reduce_unsorted(const GraphFrame &frame, const GraphSeries &series, LineSamples &samples)
 {
     ColumnReducer altitude_reducer(samples.altitude);
@@ -102,13 +222,16 @@ void reduce_unsorted(const GraphFrame &frame, const GraphSeries &series, LineSam
 
 } // namespace
 
-LineSamples line_samples(const GraphFrame &frame, const GraphSeries &series, bool may_thin)
+LineSamples line_samples(const GraphFrame &frame, const GraphSeries &series, bool may_thin,
+                         LinePart part)
 {
     LineSamples samples;
     samples.visible = count_visible(series.times, series.times_sorted, frame.window);
     samples.reduced = may_thin && samples.visible > frame.plot_w();
     if (samples.reduced) {
-        if (series.times_sorted)
+        if (series.times_sorted && series.summary && series.summary->times_sorted)
+            reduce_summarised(frame, series, samples, part);
+        else if (series.times_sorted)
             reduce_sorted(frame, series, samples);
         else
             reduce_unsorted(frame, series, samples);
@@ -140,9 +263,7 @@ QList<double> velocity_arc_lengths(const GraphFrame &frame, const GraphSeries &s
     bool joined = false; // the previous visible point was finite
     double previous_x = 0.0;
     double previous_y = 0.0;
-    qsizetype next_kept = kept.isEmpty() ? -1 : kept.first();
-    qsizetype kept_at = 0;
-    const auto visit = [&](qsizetype i) {
+    const auto step = [&](qsizetype i) {
         const double v = i < velocity_count ? velocities[i] : 0.0;
         const double x = LEFT_MARGIN + (times[i] - t0) * x_scale;
         const double y = bottom - (v + m) * y_scale;
@@ -160,13 +281,55 @@ QList<double> velocity_arc_lengths(const GraphFrame &frame, const GraphSeries &s
             joined = false;
             arc = 0.0;
         }
-        if (i == next_kept) {
-            arcs.append(arc);
-            ++kept_at;
-            next_kept = kept_at < kept.size() ? kept[kept_at] : -1;
-        }
     };
-    for_each_visible(frame, series, visit);
+
+    if (!series.times_sorted) {
+        qsizetype next_kept = kept.isEmpty() ? -1 : kept.first();
+        qsizetype kept_at = 0;
+        for_each_visible(frame, series, [&](qsizetype i) {
+            step(i);
+            if (i == next_kept) {
+                arcs.append(arc);
+                ++kept_at;
+                next_kept = kept_at < kept.size() ? kept[kept_at] : -1;
+            }
+        });
+        return arcs;
+    }
+
+    // Sorted: the visible samples are one range, walked from kept sample to kept sample. Where
+    // the path is joined, a stretch is first summed without the finiteness tests, the same
+    // operations in the same order; a point that is not finite makes that sum infinite or NaN,
+    // and the stretch is then walked again sample by sample.
+    qsizetype i = sorted_visible_range(series.times, frame.window).first;
+    for (const qsizetype target : kept) {
+        if (i <= target && !joined)
+            step(i++);
+        const qsizetype listed_end = std::min(target + 1, velocity_count);
+        if (joined && i < listed_end) {
+            double sum = arc;
+            double x0 = previous_x;
+            double y0 = previous_y;
+            for (qsizetype j = i; j < listed_end; ++j) {
+                const double x = LEFT_MARGIN + (times[j] - t0) * x_scale;
+                const double y = bottom - (velocities[j] + m) * y_scale;
+                const double dx = x - x0;
+                const double dy = y - y0;
+                sum += dy == 0.0 ? std::abs(dx) : std::sqrt(dx * dx + dy * dy);
+                x0 = x;
+                y0 = y;
+            }
+            if (std::isfinite(sum)) {
+                arc = sum;
+                previous_x = x0;
+                previous_y = y0;
+                i = listed_end;
+            }
+        }
+        for (; i <= target; ++i)
+            step(i);
+        arcs.append(arc);
+    }
     return arcs;
 }
 
