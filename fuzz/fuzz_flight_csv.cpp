@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype i = 0; i < flight.records.size(); ++i) {
         const tavorin::FlightRecord &a = flight.records[i];
         const tavorin::FlightRecord &b = again.csv->flight.records[i];
-        // Time keeps nine decimals at most, fewer only where they are exact.
+        // Time keeps nine decimals at most, fewer only where they are exact; the writer's own
+        // tolerance is the bound.
         if (a.alt_cm != b.alt_cm || a.velocity_ms != b.velocity_ms || a.phase != b.phase ||
-            std::fabs(a.time_s - b.time_s) > 5e-10 + std::fabs(a.time_s) * 1e-14)
+            std::fabs(a.time_s - b.time_s) > tavorin::flight_csv_time_tolerance_s(a.time_s))
             __builtin_trap();
     }
     return 0;

@@ -112,6 +112,9 @@ ComparisonLoadResult comparison_flight_from_bytes(const QByteArray &bytes, const
             FlightCsvReadResult read = read_flight_csv(bytes);
             if (!read.csv)
                 return failure(format_text("{}: {}", name, read.error));
+            if (read.csv->backward_time)
+                return failure(
+                    format_text("{}: {}", name, backward_time_text(*read.csv->backward_time)));
             return {comparison_flight_of(read.csv->flight, name), QString()};
         }
         case ComparisonSource::SimulationCsv: {

@@ -69,16 +69,51 @@ std::string_view without_bom(QByteArrayView bytes)
     return text;
 }
 
-bool LineReader::next(std::string_view &line)
+bool LineReader::next(std::string_view &line, char separator)
 {
     if (position_ >= text_.size())
         return false;
-    const size_t end = text_.find('\n', position_);
-    const size_t stop = end == std::string_view::npos ? text_.size() : end;
+    line_number_ = next_line_number_;
+    const size_t size = text_.size();
+    size_t stop = size;
+    if (separator == '\0' || text_[position_] == '#') {
+        const size_t end = text_.find('\n', position_);
+        stop = end == std::string_view::npos ? size : end;
+    } else {
+        bool cell_start = true;
+        size_t i = position_;
+        while (i < size) {
+            const char c = text_[i];
+            if (c == '\n') {
+                stop = i;
+                break;
+            }
+            if (cell_start && c == '"') {
+                // To the lone quote that closes the cell; an unclosed one runs to the end.
+                for (++i; i < size; ++i) {
+                    if (text_[i] == '\n') {
+                        ++next_line_number_;
+                    } else if (text_[i] == '"') {
+                        if (i + 1 < size && text_[i + 1] == '"')
+                            ++i;
+                        else
+                            break;
+                    }
+                }
+                ++i;
+                cell_start = false;
+                continue;
+            }
+            if (c != ' ')
+                cell_start = c == separator;
+            ++i;
+        }
+    }
     line = text_.substr(position_, stop - position_);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    position_ = stop == text_.size() ? stop : stop + 1;
+    position_ = stop == size ? stop : stop + 1;
+    ++next_line_number_;
     return true;
 }
 
@@ -92,19 +127,69 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-void split_cells(std::string_view line, char separator, QList<std::string_view> &cells)
+bool CellReader::next(Cell &cell)
+{
+    if (done_)
+        return false;
+    size_t start = position_;
+    while (start < record_.size() && record_[start] == ' ')
+        ++start;
+    if (start < record_.size() && record_[start] == '"') {
+        cell.quoted = true;
+        cell.doubled_quotes = false;
+        size_t i = start + 1;
+        for (; i < record_.size(); ++i) {
+            if (record_[i] != '"')
+                continue;
+            if (i + 1 < record_.size() && record_[i + 1] == '"') {
+                cell.doubled_quotes = true;
+                ++i;
+                continue;
+            }
+            break;
+        }
+        cell.text = record_.substr(start + 1, std::min(i, record_.size()) - start - 1);
+        // Whatever stands between the closing quote and the separator is not the cell's.
+        const size_t end = i < record_.size() ? record_.find(separator_, i + 1) : i;
+        done_ = end >= record_.size();
+        position_ = done_ ? record_.size() : end + 1;
+        return true;
+    }
+    cell.quoted = false;
+    cell.doubled_quotes = false;
+    const size_t end = record_.find(separator_, position_);
+    if (end == std::string_view::npos) {
+        cell.text = record_.substr(position_);
+        done_ = true;
+        return true;
+    }
+    cell.text = record_.substr(position_, end - position_);
+    position_ = end + 1;
+    return true;
+}
+
+std::string unquoted(const Cell &cell)
+{
+    std::string text(cell.text);
+    if (!cell.doubled_quotes)
+        return text;
+    std::string single;
+    single.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        single.push_back(text[i]);
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+            ++i;
+    }
+    return single;
+}
+
+void split_cells(std::string_view record, char separator, QList<Cell> &cells, qsizetype max_cells)
 {
     cells.clear();
-    size_t start = 0;
-    while (true) {
-        const size_t end = line.find(separator, start);
-        if (end == std::string_view::npos) {
-            cells.append(line.substr(start));
-            return;
-        }
-        cells.append(line.substr(start, end - start));
-        start = end + 1;
-    }
+    CellReader reader(record, separator);
+    Cell cell;
+    while (cells.size() < max_cells && reader.next(cell))
+        cells.append(cell);
 }
 
 std::optional<double> parse_number(std::string_view cell, bool decimal_comma)

@@ -4,11 +4,14 @@
 #include "flight/internal/csv_text.h"
 #include "flight/truncate_to_int32.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace tavorin {
 namespace {
+
+constexpr double METRES_PER_FOOT = 0.3048;
 
 constexpr std::string_view FIRST_LINE = "# Tavorin Flight Console uçuş verisi";
 
@@ -79,42 +82,52 @@ struct Columns {
     qsizetype altitude = -1;
     qsizetype velocity = -1;
     qsizetype phase = -1;
+    qsizetype cells_needed = 0;  // the cells a row is read up to
+    double to_metres = 1.0;      // of the altitude column
+    double velocity_to_ms = 1.0; // of the velocity column
 };
 
-Columns columns_of(const QList<std::string_view> &names)
+Columns columns_of(std::string_view line)
 {
     Columns columns;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const std::string_view name = csv::trimmed(names[i]);
-        if (name == "time_s")
+    csv::CellReader names(line, ',');
+    csv::Cell cell;
+    for (qsizetype i = 0; names.next(cell); ++i) {
+        const std::string_view name = csv::trimmed(cell.text);
+        if (name == "time_s") {
             columns.time = i;
-        else if (name == "altitude_m")
+        } else if (name == "altitude_m" || name == "altitude_ft") {
             columns.altitude = i;
-        else if (name == "velocity_ms")
+            columns.to_metres = name == "altitude_ft" ? METRES_PER_FOOT : 1.0;
+        } else if (name == "velocity_ms" || name == "velocity_fts") {
             columns.velocity = i;
-        else if (name == "phase")
+            columns.velocity_to_ms = name == "velocity_fts" ? METRES_PER_FOOT : 1.0;
+        } else if (name == "phase")
             columns.phase = i;
     }
+    columns.cells_needed =
+        std::max({columns.time, columns.altitude, columns.velocity, columns.phase}) + 1;
     return columns;
 }
 
-std::optional<FlightRecord> record_of(const QList<std::string_view> &cells, const Columns &columns)
+std::optional<FlightRecord> record_of(const QList<csv::Cell> &cells, const Columns &columns)
 {
     if (cells.size() <= std::max(columns.time, columns.altitude))
         return std::nullopt;
-    const std::optional<double> time_s = csv::parse_number(cells[columns.time]);
-    const std::optional<double> altitude_m = csv::parse_number(cells[columns.altitude]);
+    const std::optional<double> time_s = csv::parse_number(cells[columns.time].text);
+    const std::optional<double> altitude_m = csv::parse_number(cells[columns.altitude].text);
     if (!time_s || !std::isfinite(*time_s) || !altitude_m || !std::isfinite(*altitude_m))
         return std::nullopt;
     FlightRecord record;
     record.time_s = *time_s;
-    record.alt_cm = truncate_to_int32(std::nearbyint(*altitude_m * 100));
+    record.alt_cm = truncate_to_int32(std::nearbyint(*altitude_m * columns.to_metres * 100));
     if (columns.velocity >= 0 && columns.velocity < cells.size()) {
-        if (const auto velocity = csv::parse_number(cells[columns.velocity]))
-            record.velocity_ms = truncate_to_int32(std::nearbyint(*velocity));
+        if (const auto velocity = csv::parse_number(cells[columns.velocity].text))
+            record.velocity_ms =
+                truncate_to_int32(std::nearbyint(*velocity * columns.velocity_to_ms));
     }
     if (columns.phase >= 0 && columns.phase < cells.size()) {
-        if (const auto phase = parse_integer(cells[columns.phase]))
+        if (const auto phase = parse_integer(cells[columns.phase].text))
             record.phase = clamped(*phase);
     }
     return record;
@@ -134,10 +147,11 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
 
     FlightCsv csv;
     std::optional<Columns> columns;
-    QList<std::string_view> cells;
+    QList<csv::Cell> cells;
     csv::LineReader lines(csv::without_bom(bytes));
     std::string_view line;
-    while (lines.next(line)) {
+    qsizetype previous_line = 0;
+    while (lines.next(line, ',')) {
         if (csv::trimmed(line).empty())
             continue;
         if (line.front() == '#') {
@@ -145,9 +159,8 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
                 read_comment(line, csv);
             continue;
         }
-        csv::split_cells(line, ',', cells);
         if (!columns) {
-            const Columns named = columns_of(cells);
+            const Columns named = columns_of(line);
             if (named.time < 0)
                 return {std::nullopt, QString::fromUtf8(csv::NO_TIME_COLUMN)};
             if (named.altitude < 0)
@@ -155,8 +168,17 @@ FlightCsvReadResult read_flight_csv(QByteArrayView bytes)
             columns = named;
             continue;
         }
-        if (const std::optional<FlightRecord> record = record_of(cells, *columns))
-            csv.flight.records.append(*record);
+        csv::split_cells(line, ',', cells, columns->cells_needed);
+        const std::optional<FlightRecord> record = record_of(cells, *columns);
+        if (!record)
+            continue;
+        const QList<FlightRecord> &records = csv.flight.records;
+        if (!csv.backward_time && !records.isEmpty() && record->time_s < records.last().time_s) {
+            csv.backward_time = BackwardTime{lines.line_number(), record->time_s, previous_line,
+                                             records.last().time_s};
+        }
+        previous_line = lines.line_number();
+        csv.flight.records.append(*record);
     }
     if (!columns)
         return {std::nullopt, QString::fromUtf8(csv::NO_TIME_COLUMN)};

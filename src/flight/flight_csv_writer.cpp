@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/compile.h>
@@ -50,8 +51,27 @@ QString one_line(QString text)
     return text;
 }
 
+// The time with `decimals` decimals and the separator, or, where that text would not read back
+// within the tolerance (huge times, whose last decimals are below the double's resolution), the
+// shortest text that reads back to the very same double.
+void append_time_text(fmt::memory_buffer &text, double time_s, int decimals)
+{
+    const size_t start = text.size();
+    fmt::format_to(std::back_inserter(text), "{:.{}f}", time_s, decimals);
+    double back = 0.0;
+    const char *first = text.data() + start;
+    const char *last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, back);
+    if (!(error == std::errc() && end == last &&
+          !(std::fabs(back - time_s) > flight_csv_time_tolerance_s(time_s)))) {
+        text.resize(start);
+        fmt::format_to(std::back_inserter(text), "{}", time_s);
+    }
+    text.push_back(',');
+}
+
 void append_head(fmt::memory_buffer &text, const FlightHeader &header, bool synthesized,
-                 const QString &source_file, double sample_rate_hz)
+                 const QString &source_file, double sample_rate_hz, LengthUnit unit)
 {
     const auto out = std::back_inserter(text);
     fmt::format_to(out, "# Tavorin Flight Console uçuş verisi\n");
@@ -66,7 +86,9 @@ void append_head(fmt::memory_buffer &text, const FlightHeader &header, bool synt
     fmt::format_to(out, "# record_count: {}\n", header.record_count);
     fmt::format_to(out, "# velocity_apogee_cm: {}\n", header.velocity_apogee_cm);
     fmt::format_to(out, "# altitude_apogee_cm: {}\n", header.altitude_apogee_cm);
-    fmt::format_to(out, "time_s,altitude_m,velocity_ms,phase,phase_name\n");
+    fmt::format_to(out, unit == LengthUnit::Feet
+                            ? "time_s,altitude_ft,velocity_fts,phase,phase_name\n"
+                            : "time_s,altitude_m,velocity_ms,phase,phase_name\n");
 }
 
 // Phase names by code, the codes a record can hold read from a table.
@@ -90,15 +112,24 @@ private:
 
 // Appends a row per record; with a sink, hands the text on whenever a piece is full.
 template <typename Records, typename TimeText>
-bool append_rows(fmt::memory_buffer &text, const Records &records, const CsvPieceSink *sink,
-                 TimeText time_text)
+bool append_rows(fmt::memory_buffer &text, const Records &records, LengthUnit unit,
+                 const CsvPieceSink *sink, TimeText time_text)
 {
     PhaseNames names;
+    const bool feet = unit == LengthUnit::Feet;
     for (const FlightRecord &record : records) {
         time_text(text, record.time_s);
-        append_altitude_text(text, record);
-        fmt::format_to(std::back_inserter(text), FMT_COMPILE(",{},{},{}\n"), record.velocity_ms,
-                       record.phase, names.utf8(record.phase));
+        if (feet) {
+            // 0.01 ft and 0.1 ft/s are finer than the centimetres and whole m/s they come from.
+            fmt::format_to(std::back_inserter(text), FMT_COMPILE("{:.2f},{:.1f},{},{}\n"),
+                           in_unit(unit, record.alt_cm / 100.0),
+                           in_unit(unit, double(record.velocity_ms)), record.phase,
+                           names.utf8(record.phase));
+        } else {
+            append_altitude_text(text, record);
+            fmt::format_to(std::back_inserter(text), FMT_COMPILE(",{},{},{}\n"), record.velocity_ms,
+                           record.phase, names.utf8(record.phase));
+        }
         if (sink && text.size() >= PIECE_BYTES) {
             if (!(*sink)(std::string_view(text.data(), text.size())))
                 return false;
@@ -111,7 +142,7 @@ bool append_rows(fmt::memory_buffer &text, const Records &records, const CsvPiec
 // The time column's format, compiled once for each number of decimals. A time that the
 // decimals write exactly is written from its whole count of units, which is the text {fmt}
 // gives (the binary value lies far closer to that count than half a unit) and much cheaper;
-// a negative zero, and times too large for that margin, go through {fmt}.
+// a negative zero, and times too large for that margin, go through the checked text.
 #define TAVORIN_TIME_TEXT(decimals, units_per_s)                                                   \
     [](fmt::memory_buffer &out, double time_s) {                                                   \
         const double scaled = time_s * units_per_s;                                                \
@@ -125,27 +156,27 @@ bool append_rows(fmt::memory_buffer &text, const Records &records, const CsvPiec
                 return;                                                                            \
             }                                                                                      \
         }                                                                                          \
-        fmt::format_to(std::back_inserter(out), FMT_COMPILE("{:." #decimals "f},"), time_s);       \
+        append_time_text(out, time_s, decimals);                                                   \
     }
 
 template <typename Records>
-bool append_rows(fmt::memory_buffer &text, const Records &records, int decimals,
+bool append_rows(fmt::memory_buffer &text, const Records &records, int decimals, LengthUnit unit,
                  const CsvPieceSink *sink)
 {
     switch (decimals) {
-    case 1: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(1, 10));
-    case 2: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(2, 100));
-    case 3: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(3, 1000));
-    case 4: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(4, 10000));
-    case 5: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(5, 100000));
-    case 6: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(6, 1000000));
-    case 7: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(7, 10000000));
-    case 8: return append_rows(text, records, sink, TAVORIN_TIME_TEXT(8, 100000000));
+    case 1: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(1, 10));
+    case 2: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(2, 100));
+    case 3: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(3, 1000));
+    case 4: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(4, 10000));
+    case 5: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(5, 100000));
+    case 6: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(6, 1000000));
+    case 7: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(7, 10000000));
+    case 8: return append_rows(text, records, unit, sink, TAVORIN_TIME_TEXT(8, 100000000));
     default: break;
     }
-    // No fewer decimals write every time exactly: each goes through {fmt}.
-    return append_rows(text, records, sink, [](fmt::memory_buffer &out, double time_s) {
-        fmt::format_to(std::back_inserter(out), FMT_COMPILE("{:.9f},"), time_s);
+    // No fewer decimals write every time exactly: each goes through the checked text.
+    return append_rows(text, records, unit, sink, [](fmt::memory_buffer &out, double time_s) {
+        append_time_text(out, time_s, MAX_TIME_DECIMALS);
     });
 }
 
@@ -166,31 +197,38 @@ struct MeasuredRecords {
 
 } // namespace
 
-QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz)
+double flight_csv_time_tolerance_s(double time_s)
+{
+    return 5e-10 + std::fabs(time_s) * EXACT_RELATIVE;
+}
+
+QByteArray flight_csv_bytes(const Flight &flight, const QString &source_file, double sample_rate_hz,
+                            LengthUnit unit)
 {
     fmt::memory_buffer text;
-    append_head(text, flight.header, flight.records_synthesized, source_file, sample_rate_hz);
-    append_rows(text, flight.records, time_decimals(flight.records), nullptr);
+    append_head(text, flight.header, flight.records_synthesized, source_file, sample_rate_hz, unit);
+    append_rows(text, flight.records, time_decimals(flight.records), unit, nullptr);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool write_measured_flight_csv(const MeasuredFlight &flight, const QString &source_file,
-                               const CsvPieceSink &sink)
+                               const CsvPieceSink &sink, LengthUnit unit)
 {
     fmt::memory_buffer text;
     text.reserve(PIECE_BYTES + 256);
-    append_head(text, flight.header, false, source_file, flight.frequency_hz);
+    append_head(text, flight.header, false, source_file, flight.frequency_hz, unit);
     const MeasuredRecords records{flight};
-    if (!append_rows(text, records, time_decimals(records), &sink))
+    if (!append_rows(text, records, time_decimals(records), unit, &sink))
         return false;
     return text.size() == 0 || sink(std::string_view(text.data(), text.size()));
 }
 
 std::optional<QString> export_flight_csv(const Flight &flight, const QString &source_file,
-                                         double sample_rate_hz, const QString &path)
+                                         double sample_rate_hz, const QString &path,
+                                         LengthUnit unit)
 {
     try {
-        const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz);
+        const QByteArray bytes = flight_csv_bytes(flight, source_file, sample_rate_hz, unit);
         const auto failure = write_whole_file(path, bytes);
         if (!failure)
             return std::nullopt;

@@ -3,18 +3,21 @@
 #include "common/text_format.h"
 #include "flight/internal/csv_messages.h"
 #include "flight/internal/csv_text.h"
+#include "flight/internal/simulation_columns.h"
+#include "flight/time_order.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 namespace tavorin {
 namespace {
 
-constexpr double METRES_PER_FOOT = 0.3048;
+using csv::Quantity;
 
-enum class Quantity { Time, Altitude, Velocity };
+// Column names beyond this many in one line are refused: no export has that many, and a line
+// of nothing but separators is not worth walking name by name.
+constexpr qsizetype MAX_NAMED_CELLS = 4096;
 
 struct Column {
     qsizetype index = -1;
@@ -26,49 +29,8 @@ struct Columns {
     Column altitude;
     Column velocity;
     char separator = ',';
+    qsizetype cells_needed = 0; // the cells a row is read up to
 };
-
-bool same_nocase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<Quantity> quantity_named(std::string_view name)
-{
-    if (same_nocase(name, "time"))
-        return Quantity::Time;
-    if (same_nocase(name, "altitude"))
-        return Quantity::Altitude;
-    if (same_nocase(name, "vertical velocity"))
-        return Quantity::Velocity;
-    return std::nullopt;
-}
-
-std::optional<double> unit_factor(Quantity quantity, std::string_view unit)
-{
-    switch (quantity) {
-    case Quantity::Time:
-        if (unit == "s")
-            return 1.0;
-        break;
-    case Quantity::Altitude:
-        if (unit == "m")
-            return 1.0;
-        if (unit == "ft")
-            return METRES_PER_FOOT;
-        break;
-    case Quantity::Velocity:
-        if (unit == "m/s")
-            return 1.0;
-        if (unit == "ft/s")
-            return METRES_PER_FOOT;
-        break;
-    }
-    return std::nullopt;
-}
 
 char separator_of(std::string_view line)
 {
@@ -85,15 +47,22 @@ std::optional<Columns> columns_of(std::string_view line, QString &error)
 {
     Columns columns;
     columns.separator = separator_of(line);
-    QList<std::string_view> names;
-    csv::split_cells(line, columns.separator, names);
+    csv::CellReader names(line, columns.separator);
+    csv::Cell name_cell;
     bool named_any = false;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const std::string_view cell = csv::trimmed(names[i]);
+    for (qsizetype i = 0; names.next(name_cell); ++i) {
+        if (i >= MAX_NAMED_CELLS) {
+            error = format_text(csv::TOO_MANY_CELLS_PATTERN, MAX_NAMED_CELLS);
+            return std::nullopt;
+        }
+        const std::string name_text = csv::unquoted(name_cell);
+        const std::string_view cell = csv::trimmed(name_text);
+        if (cell.empty())
+            continue;
         const size_t open = cell.rfind('(');
         const std::string_view name =
             csv::trimmed(open == std::string_view::npos ? cell : cell.substr(0, open));
-        const std::optional<Quantity> quantity = quantity_named(name);
+        const std::optional<Quantity> quantity = csv::quantity_named(name);
         if (!quantity)
             continue;
         Column &column = *quantity == Quantity::Time       ? columns.time
@@ -109,7 +78,7 @@ std::optional<Columns> columns_of(std::string_view line, QString &error)
                                                           ? std::string_view::npos
                                                           : close - open - 1));
         }
-        const std::optional<double> factor = unit_factor(*quantity, unit);
+        const std::optional<double> factor = csv::unit_factor(*quantity, unit);
         if (!factor) {
             error = format_text(csv::UNKNOWN_UNIT_PATTERN, csv::to_qstring(unit),
                                 csv::to_qstring(cell));
@@ -117,6 +86,7 @@ std::optional<Columns> columns_of(std::string_view line, QString &error)
         }
         column.index = i;
         column.to_si = *factor;
+        columns.cells_needed = std::max(columns.cells_needed, i + 1);
     }
     if (!named_any)
         return std::nullopt;
@@ -157,12 +127,14 @@ std::optional<SimulationEvent> event_of(std::string_view comment)
     return SimulationEvent{csv::to_qstring(name), *time_s};
 }
 
-std::optional<double> cell_value(const QList<std::string_view> &cells, const Column &column,
+// A comma inside a quoted cell of a comma-separated file is a decimal comma too.
+std::optional<double> cell_value(const QList<csv::Cell> &cells, const Column &column,
                                  bool decimal_comma)
 {
     if (column.index < 0 || column.index >= cells.size())
         return std::nullopt;
-    const std::optional<double> value = csv::parse_number(cells[column.index], decimal_comma);
+    const csv::Cell &cell = cells[column.index];
+    const std::optional<double> value = csv::parse_number(cell.text, decimal_comma || cell.quoted);
     if (!value)
         return std::nullopt;
     return *value * column.to_si;
@@ -172,17 +144,22 @@ std::optional<double> cell_value(const QList<std::string_view> &cells, const Col
 
 SimulationReadResult read_simulation_csv(QByteArrayView bytes)
 {
-    if (!csv::is_readable_text(bytes))
+    QByteArray converted;
+    const std::optional<QByteArrayView> text = csv::readable_text(bytes, converted);
+    if (!text)
         return {std::nullopt, QString::fromUtf8(csv::UNREADABLE_TEXT)};
 
     SimulationData data;
     std::optional<Columns> columns;
     std::string_view last_comment;
     bool has_comment = false;
-    QList<std::string_view> cells;
-    csv::LineReader lines(csv::without_bom(bytes));
+    QList<csv::Cell> cells;
+    csv::LineReader lines(csv::without_bom(*text));
     std::string_view line;
-    while (lines.next(line)) {
+    qsizetype previous_line = 0;
+    while (lines.next(line, columns       ? columns->separator
+                            : has_comment ? separator_of(last_comment)
+                                          : '\0')) {
         if (csv::trimmed(line).empty())
             continue;
         if (line.front() == '#') {
@@ -211,12 +188,17 @@ SimulationReadResult read_simulation_csv(QByteArrayView bytes)
                         error.isEmpty() ? QString::fromUtf8(csv::NO_TIME_COLUMN) : error};
         }
         const bool decimal_comma = columns->separator != ',';
-        csv::split_cells(line, columns->separator, cells);
+        csv::split_cells(line, columns->separator, cells, columns->cells_needed);
         const std::optional<double> time_s = cell_value(cells, columns->time, decimal_comma);
         const std::optional<double> altitude_m =
             cell_value(cells, columns->altitude, decimal_comma);
         if (!time_s || !std::isfinite(*time_s) || !altitude_m || !std::isfinite(*altitude_m))
             continue;
+        if (!data.time_s.isEmpty() && *time_s < data.time_s.last()) {
+            return {std::nullopt, backward_time_text({lines.line_number(), *time_s, previous_line,
+                                                      data.time_s.last()})};
+        }
+        previous_line = lines.line_number();
         data.time_s.append(*time_s);
         data.altitude_m.append(*altitude_m);
         if (columns->velocity.index >= 0) {

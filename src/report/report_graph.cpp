@@ -188,7 +188,8 @@ QStringList paint_report_graph(QPainter &painter, const QRectF &target,
         if (!overlays.isEmpty()) {
             const graph::OverlaySeries &first = overlays.constFirst();
             const QString difference = lines.constFirst().section(QStringLiteral(" — "), -1);
-            graph::paint_overlay_legend(painter, *frame, input.dump_name, first.name, difference);
+            graph::paint_overlay_legend(painter, *frame, input.dump_name,
+                                        {graph::LegendEntry{first.name, difference}});
         }
     }
     painter.restore();

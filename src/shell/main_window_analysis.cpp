@@ -1,6 +1,8 @@
 // The window's analysis wiring: the "Uçuş Analizi" page, the graph's event marker setting, and
 // the CSV export of the shown flight.
 
+#include "flight/flight_analysis.h"
+#include "shell/flight_documents.h"
 #include "shell/main_window.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
@@ -14,6 +16,16 @@ namespace {
 
 // Written only once the user has chosen, so an unused choice leaves config.json as it was.
 constexpr const char SHOW_EVENTS_KEY[] = "show_event_markers";
+constexpr const char UNITS_KEY[] = "units"; // "m" or "ft"
+
+LengthUnit units_setting(const SettingsMap &settings)
+{
+    const auto found = settings.find(UNITS_KEY);
+    if (found == settings.end() || !found->is_string())
+        return LengthUnit::Metres;
+    return length_unit_named(QString::fromStdString(found->get<std::string>()))
+        .value_or(LengthUnit::Metres);
+}
 
 bool show_events_setting(const SettingsMap &settings)
 {
@@ -31,6 +43,23 @@ void MainWindow::add_analysis_page()
     graph_widget->set_events_shown(show_events_setting(config));
     connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
             [this](bool shown) { config[SHOW_EVENTS_KEY] = shown; });
+    const LengthUnit unit = units_setting(config);
+    graph_widget->set_units(unit);
+    analysis_page->set_units(unit);
+    csv_export->set_units(unit);
+    if (documents)
+        documents->set_unit(unit == LengthUnit::Feet ? report::LengthUnit::Feet
+                                                     : report::LengthUnit::Metres);
+    connect(graph_widget, &SimpleGraphWidget::units_chosen, this, [this](LengthUnit chosen) {
+        config[UNITS_KEY] = length_symbol(chosen);
+        analysis_page->set_units(chosen);
+        csv_export->set_units(chosen);
+        if (documents)
+            documents->set_unit(chosen == LengthUnit::Feet ? report::LengthUnit::Feet
+                                                           : report::LengthUnit::Metres);
+    });
+    connect(graph_widget, &SimpleGraphWidget::comparisons_changed, this,
+            [this] { analysis_page->set_comparisons(graph_widget->comparison_flights()); });
     connect(graph_widget, &SimpleGraphWidget::csv_export_requested, this,
             [this] { csv_export->export_csv(graph_widget); });
     connect(flight_table, &FlightDataTable::csv_export_requested, this,

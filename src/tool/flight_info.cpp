@@ -124,8 +124,10 @@ private:
 
 } // namespace
 
-QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
+QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, LengthUnit unit)
 {
+    const char *length = length_symbol(unit);
+    const char *speed = speed_symbol(unit);
     const EEPROMParser &parser = flight.parser;
     const FlightHeader &header = *parser.header;
     const QList<FlightRecord> &records = parser.records;
@@ -151,10 +153,14 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
         lines.add("{}", field_line);
     lines.add("");
     lines.add("KAYITLAR:");
-    lines.add("Min Yükseklik: {:.2f} m", statistics->records.min_yukseklik_m);
-    lines.add("Max Yükseklik: {:.2f} m", statistics->records.max_yukseklik_m);
-    lines.add("Max Yükseliş Hızı: {:.2f} m/s", statistics->records.max_yukselis_hizi);
-    lines.add("Max İniş Hızı: {:.2f} m/s", std::fabs(statistics->records.max_inis_hizi));
+    lines.add("Min Yükseklik: {:.2f} {}", in_unit(unit, statistics->records.min_yukseklik_m),
+              length);
+    lines.add("Max Yükseklik: {:.2f} {}", in_unit(unit, statistics->records.max_yukseklik_m),
+              length);
+    lines.add("Max Yükseliş Hızı: {:.2f} {}", in_unit(unit, statistics->records.max_yukselis_hizi),
+              speed);
+    lines.add("Max İniş Hızı: {:.2f} {}",
+              in_unit(unit, std::fabs(statistics->records.max_inis_hizi)), speed);
     lines.add("");
     lines.add("FAZ DAĞILIMI:");
     for (const auto &[phase, count] : phase_counts(records)) {
@@ -169,11 +175,17 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source)
     const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
     lines.add("ANALİZ:");
     for (const FlightEvent &event : analysis.events())
-        lines.add("{}: {:.3f} s, {:.2f} m", flight_event_label(event.kind), event.time_s,
-                  event.altitude_m);
-    for (const FigureRow &row : figure_rows(analysis.figures)) {
+        lines.add("{}: {:.3f} s, {:.2f} {}", flight_event_label(event.kind), event.time_s,
+                  in_unit(unit, event.altitude_m), length);
+    QList<FigureRow> rows = figure_rows(analysis.figures);
+    if (unit == LengthUnit::Feet)
+        rows.swapItemsAt(0, 1); // the apogee in feet first
+    for (const FigureRow &row : rows) {
+        const bool converted = unit == LengthUnit::Feet && std::string_view(row.unit) == "m/s";
         if (row.value)
-            lines.add("{}: {:.2f} {}", row.caption, *row.value, row.unit);
+            lines.add("{}: {:.2f} {}", row.caption,
+                      converted ? in_unit(unit, *row.value) : *row.value,
+                      converted ? speed : row.unit);
         else
             lines.add("{}: -", row.caption);
     }

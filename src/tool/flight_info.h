@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/length_unit.h"
+
 #include "tool/decoded_flight.h"
 
 #include <QByteArray>
@@ -15,7 +17,10 @@ struct InfoSource {
 };
 
 // Turkish lines for a reader, each ending in '\n'.
-QByteArray info_text(const DecodedFlight &flight, const InfoSource &source);
+// Lengths and speeds of the records and the analysis in `unit` (the header's values as
+// recorded).
+QByteArray info_text(const DecodedFlight &flight, const InfoSource &source,
+                     LengthUnit unit = LengthUnit::Metres);
 
 // One JSON object and a line end. Keys are snake_case, fixed, in SI units (Pa, m, m/s, s, Hz);
 // see the man page for each.

@@ -9,7 +9,8 @@
 
 namespace tavorin::tool {
 
-QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, const QFont &font)
+QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, const QFont &font,
+                            LengthUnit unit)
 {
     const GraphSamples samples = graph_samples(records);
 
@@ -17,6 +18,7 @@ QImage render_graph_picture(const QList<FlightRecord> &records, QSize size, cons
     // into the transparent ARGB32 image of its PNG export.
     graph::GraphWidgetState state;
     state.set_samples(samples.times_s, samples.altitudes_m, samples.velocities_ms, samples.phases);
+    state.set_unit(unit);
     QImage picture(size, QImage::Format_ARGB32);
     if (picture.isNull())
         return picture;

@@ -59,8 +59,9 @@ int main(int argc, char *argv[])
     }
     return run_request(
         request,
-        [font = std::get<QFont>(font)](const DecodedFlight &flight, QSize size) {
-            return graph_png(flight, size, font);
+        [font = std::get<QFont>(font)](const DecodedFlight &flight, QSize size,
+                                       tavorin::LengthUnit unit) {
+            return graph_png(flight, size, font, unit);
         },
         report_pdf);
 }

@@ -7,9 +7,9 @@
 
 namespace tavorin::tool {
 
-Outcome graph_png(const DecodedFlight &flight, QSize size, const QFont &font)
+Outcome graph_png(const DecodedFlight &flight, QSize size, const QFont &font, LengthUnit unit)
 {
-    const QImage picture = render_graph_picture(flight.parser.records, size, font);
+    const QImage picture = render_graph_picture(flight.parser.records, size, font, unit);
     if (picture.isNull())
         return QStringLiteral("Resim için bellek yetersiz");
     QByteArray bytes;

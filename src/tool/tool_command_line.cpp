@@ -113,6 +113,8 @@ QString help_text()
         "                      verilmezse config.json'daki read_timeout_s (varsayılan 30)\n"
         "  --programmer AD     read için programlayıcı: jtag2updi ya da serialupdi;\n"
         "                      verilmezse config.json dosyasındaki programmer değeri\n"
+        "  --units m|ft        info metninin, csv tablosunun ve png grafiğinin uzunluk birimi\n"
+        "                      (varsayılan m)\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -147,9 +149,11 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption programmer_option(QStringLiteral("programmer"), QString(),
                                                QStringLiteral("AD"));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"));
+    const QCommandLineOption units_option(QStringLiteral("units"), QString(),
+                                          QStringLiteral("m|ft"));
     parser.addOptions({help_option, version_option, output_option, rate_option, json_option,
-                       size_option, port_option, timeout_option, programmer_option,
-                       verbose_option});
+                       size_option, port_option, timeout_option, programmer_option, verbose_option,
+                       units_option});
 
     if (!parser.parse(arguments))
         return parser_error(parser);
@@ -194,6 +198,10 @@ CommandLine parse_command_line(const QStringList &arguments)
           only_with(size_option, *subcommand == Subcommand::Png, "png"),
           only_with(port_option, is_read, "read"), only_with(timeout_option, is_read, "read"),
           only_with(programmer_option, is_read, "read"),
+          only_with(units_option,
+                    (*subcommand == Subcommand::Info && !parser.isSet(json_option)) ||
+                        *subcommand == Subcommand::Csv || *subcommand == Subcommand::Png,
+                    "info (metin), csv ve png"),
           only_with(rate_option, !is_read, "info, report, csv, png, pdf, xlsx ve hex"),
           only_with(output_option, takes_output, "report, csv, png, pdf, xlsx ve read")}) {
         if (error)
@@ -225,6 +233,13 @@ CommandLine parse_command_line(const QStringList &arguments)
             return UsageError{QStringLiteral("Geçersiz örnekleme hızı: ") +
                               parser.value(rate_option) +
                               QStringLiteral(" (sıfırdan büyük bir sayı olmalı)")};
+    }
+    if (parser.isSet(units_option)) {
+        const std::optional<LengthUnit> units = length_unit_named(parser.value(units_option));
+        if (!units)
+            return UsageError{QStringLiteral("Geçersiz birim: ") + parser.value(units_option) +
+                              QStringLiteral(" (m ya da ft)")};
+        request.units = *units;
     }
     if (parser.isSet(timeout_option)) {
         request.timeout_s = parse_timeout(parser.value(timeout_option));

@@ -71,12 +71,12 @@ Outcome flight_output(const ToolRequest &request, const DecodedFlight &flight, q
     const InfoSource source{request.dump_path, size_bytes};
     switch (request.subcommand) {
     case Subcommand::Info:
-        return request.json ? info_json(flight, source) : info_text(flight, source);
+        return request.json ? info_json(flight, source) : info_text(flight, source, request.units);
     case Subcommand::Report: return report_bytes(flight);
-    case Subcommand::Csv: return flight_csv_text(flight, request.dump_path);
+    case Subcommand::Csv: return flight_csv_text(flight, request.dump_path, request.units);
     case Subcommand::Png:
         if (picture_output)
-            return picture_output(flight, request.picture_size);
+            return picture_output(flight, request.picture_size, request.units);
         break;
     case Subcommand::Hex:
     case Subcommand::Read:
@@ -171,7 +171,8 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
         if (const std::optional<MeasuredFlight> measured = measured_flight(dump, rate_hz)) {
             const std::optional<QString> error =
                 write_streamed_output(request.output_path, [&](const PieceSink &sink) {
-                    return write_measured_flight_csv(*measured, request.dump_path, sink);
+                    return write_measured_flight_csv(*measured, request.dump_path, sink,
+                                                     request.units);
                 });
             return error ? failed(*error) : EXIT_DONE;
         }

@@ -17,7 +17,8 @@ using Outcome = std::variant<QByteArray, QString>;
 
 // Draws the PNG picture of a decoded flight at a size; given only where pictures are drawn (the
 // picture helper), so the tool itself need not load Qt's drawing libraries.
-using PictureOutput = std::function<Outcome(const DecodedFlight &flight, QSize size)>;
+using PictureOutput =
+    std::function<Outcome(const DecodedFlight &flight, QSize size, LengthUnit unit)>;
 
 // Draws the PDF report of a flight; given, like PictureOutput, only by the picture helper.
 using ReportOutput = std::function<Outcome(const report::FlightReportInput &input)>;

@@ -1,6 +1,7 @@
 #include "views/flight_analysis_page.h"
 
 #include "flight/flight_analysis.h"
+#include "views/flight_analysis_comparison.h"
 #include "views/flight_analysis_text.h"
 #include "views/flight_rate_row.h"
 
@@ -73,14 +74,52 @@ void FlightAnalysisPage::show_analysis(const FlightAnalysis &analysis)
     events_table->setRowCount(int(events.size()));
     for (int row = 0; row < events.size(); ++row)
         set_row(events_table, row, {events[row].label, events[row].time_s, events[row].altitude_m});
-    const QList<TextRow> figures = figure_rows(analysis.figures);
+    const QList<TextRow> figures = figure_rows(analysis.figures, unit_);
     figures_table->setRowCount(int(figures.size()));
     for (int row = 0; row < figures.size(); ++row)
         set_row(figures_table, row, {figures[row].caption, figures[row].value});
-    plain_text_ = analysis_plain_text(analysis);
+    plain_text_ = analysis_plain_text(analysis, unit_);
     copy_button->setEnabled(true);
     pdf_button->setEnabled(true);
     print_button->setEnabled(true);
+    shown_analysis_ = analysis;
+    show_comparison_columns();
+}
+
+void FlightAnalysisPage::set_units(LengthUnit unit)
+{
+    if (unit == unit_)
+        return;
+    unit_ = unit;
+    if (shown_analysis_) {
+        const FlightAnalysis analysis = *shown_analysis_;
+        show_analysis(analysis);
+    }
+}
+
+void FlightAnalysisPage::set_comparisons(const QList<ComparisonFlight> &flights)
+{
+    comparisons_.clear();
+    for (const ComparisonFlight &flight : flights)
+        comparisons_.append({flight.name, comparison_figures(flight)});
+    show_comparison_columns();
+}
+
+void FlightAnalysisPage::show_comparison_columns()
+{
+    QStringList headers{QStringLiteral("Değer"), QStringLiteral("Sonuç")};
+    for (const auto &[name, figures] : comparisons_)
+        headers.append(name);
+    figures_table->setColumnCount(int(headers.size()));
+    figures_table->setHorizontalHeaderLabels(headers);
+    if (!shown_analysis_)
+        return;
+    for (int i = 0; i < comparisons_.size(); ++i) {
+        const QList<QString> cells =
+            comparison_figure_cells(shown_analysis_->figures, comparisons_[i].second, unit_);
+        for (int row = 0; row < figures_table->rowCount() && row < cells.size(); ++row)
+            figures_table->setItem(row, 2 + i, new QTableWidgetItem(cells[row]));
+    }
 }
 
 void FlightAnalysisPage::show_source(const QString &file_name, double rate_hz,
@@ -99,6 +138,7 @@ void FlightAnalysisPage::clear()
     copy_button->setEnabled(false);
     pdf_button->setEnabled(false);
     print_button->setEnabled(false);
+    shown_analysis_.reset();
 }
 
 QString FlightAnalysisPage::plain_text() const

@@ -17,11 +17,9 @@ QString seconds(const std::optional<double> &value_s)
     return value_s ? format_text("{:.2f} s", *value_s) : ABSENT;
 }
 
-QString speed(const std::optional<double> &value_ms)
+QString speed(const std::optional<double> &value_ms, LengthUnit unit)
 {
-    return value_ms
-               ? format_text("{:.1f} m/s ({:.1f} ft/s)", *value_ms, *value_ms / METRES_PER_FOOT)
-               : ABSENT;
+    return value_ms ? speed_text(*value_ms, unit) : ABSENT;
 }
 
 QString rate_check(const std::optional<SampleRateCheck> &check)
@@ -37,6 +35,20 @@ QString rate_check(const std::optional<SampleRateCheck> &check)
 
 } // namespace
 
+QString apogee_text(double apogee_m, LengthUnit unit)
+{
+    if (unit == LengthUnit::Feet)
+        return format_text("{:.1f} ft ({:.2f} m)", apogee_m / METRES_PER_FOOT, apogee_m);
+    return format_text("{:.2f} m ({:.1f} ft)", apogee_m, apogee_m / METRES_PER_FOOT);
+}
+
+QString speed_text(double speed_ms, LengthUnit unit)
+{
+    if (unit == LengthUnit::Feet)
+        return format_text("{:.1f} ft/s ({:.1f} m/s)", speed_ms / METRES_PER_FOOT, speed_ms);
+    return format_text("{:.1f} m/s ({:.1f} ft/s)", speed_ms, speed_ms / METRES_PER_FOOT);
+}
+
 QList<EventRow> event_rows(const FlightAnalysis &analysis)
 {
     QList<EventRow> rows;
@@ -50,21 +62,25 @@ QList<EventRow> event_rows(const FlightAnalysis &analysis)
     return rows;
 }
 
-QList<TextRow> figure_rows(const FlightFigures &figures)
+QList<TextRow> figure_rows(const FlightFigures &figures, LengthUnit unit)
 {
-    const QString apogee =
-        figures.apogee_m && figures.apogee_ft
-            ? format_text("{:.2f} m ({:.1f} ft)", *figures.apogee_m, *figures.apogee_ft)
-            : ABSENT;
+    QString apogee = ABSENT;
+    if (figures.apogee_m && figures.apogee_ft) {
+        apogee = unit == LengthUnit::Feet
+                     ? format_text("{:.1f} ft ({:.2f} m)", *figures.apogee_ft, *figures.apogee_m)
+                     : format_text("{:.2f} m ({:.1f} ft)", *figures.apogee_m, *figures.apogee_ft);
+    }
     QList<TextRow> rows = {
         {QStringLiteral("Apogee"), apogee},
         {QStringLiteral("Kalkıştan apogee'ye süre"), seconds(figures.time_to_apogee_s)},
         {QStringLiteral("Motor yanma süresi"), seconds(figures.boost_time_s)},
-        {QStringLiteral("En yüksek çıkış hızı"), speed(figures.max_ascent_velocity_ms)},
-        {QStringLiteral("En yüksek iniş hızı"), speed(figures.max_descent_speed_ms)},
-        {QStringLiteral("Drogue ile ortalama iniş hızı"), speed(figures.drogue_descent_rate_ms)},
-        {QStringLiteral("Ana paraşütle ortalama iniş hızı"), speed(figures.main_descent_rate_ms)},
-        {QStringLiteral("Yere iniş hızı"), speed(figures.landing_speed_ms)},
+        {QStringLiteral("En yüksek çıkış hızı"), speed(figures.max_ascent_velocity_ms, unit)},
+        {QStringLiteral("En yüksek iniş hızı"), speed(figures.max_descent_speed_ms, unit)},
+        {QStringLiteral("Drogue ile ortalama iniş hızı"),
+         speed(figures.drogue_descent_rate_ms, unit)},
+        {QStringLiteral("Ana paraşütle ortalama iniş hızı"),
+         speed(figures.main_descent_rate_ms, unit)},
+        {QStringLiteral("Yere iniş hızı"), speed(figures.landing_speed_ms, unit)},
         {QStringLiteral("Uçuş süresi"), seconds(figures.flight_time_s)},
         {QStringLiteral("Örnekleme hızı denetimi"), rate_check(figures.sample_rate)},
     };
@@ -73,14 +89,14 @@ QList<TextRow> figure_rows(const FlightFigures &figures)
     return rows;
 }
 
-QString analysis_plain_text(const FlightAnalysis &analysis)
+QString analysis_plain_text(const FlightAnalysis &analysis, LengthUnit unit)
 {
     QStringList lines{QStringLiteral("Olaylar"), QStringLiteral("Olay\tZaman (s)\tYükseklik (m)")};
     for (const EventRow &row : event_rows(analysis))
         lines.append(row.label + '\t' + row.time_s + '\t' + row.altitude_m);
     lines.append(QString());
     lines.append(QStringLiteral("Değerler"));
-    for (const TextRow &row : figure_rows(analysis.figures))
+    for (const TextRow &row : figure_rows(analysis.figures, unit))
         lines.append(row.caption + '\t' + row.value);
     return lines.join('\n') + '\n';
 }

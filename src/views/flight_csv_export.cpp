@@ -37,7 +37,7 @@ void FlightCsvExport::export_csv(QWidget *dialog_parent)
     if (path.isEmpty())
         return;
     if (const std::optional<QString> error =
-            export_flight_csv(*flight_, source_file_, sample_rate_hz_, path)) {
+            export_flight_csv(*flight_, source_file_, sample_rate_hz_, path, unit_)) {
         user_dialogs().show_message(dialog_parent, UserDialogs::MessageKind::Critical,
                                     QStringLiteral("Hata"), *error);
     }

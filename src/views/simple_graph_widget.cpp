@@ -7,6 +7,7 @@
 #include "views/graph/graph_zoom.h"
 #include "views/user_dialogs.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QImageWriter>
@@ -86,11 +87,12 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
     connect(events_action, &QAction::toggled, this, &SimpleGraphWidget::set_events_shown);
     menu->addSeparator();
     QAction *compare_action = menu->addAction(QStringLiteral("Karşılaştır…"));
-    compare_action->setEnabled(!state_->times.isEmpty());
+    compare_action->setEnabled(!state_->times.isEmpty() && !state_->comparisons.full());
     connect(compare_action, &QAction::triggered, this, &SimpleGraphWidget::compare_with_file);
     QAction *remove_action = menu->addAction(QStringLiteral("Karşılaştırmayı kaldır"));
-    remove_action->setEnabled(state_->overlay.has_value());
+    remove_action->setEnabled(!state_->comparisons.empty());
     connect(remove_action, &QAction::triggered, this, &SimpleGraphWidget::clear_comparison);
+    add_remove_one_menu(*menu);
     menu->addSeparator();
     QAction *csv_action = menu->addAction(QStringLiteral("CSV olarak dışa aktar"));
     csv_action->setEnabled(!state_->times.isEmpty());
@@ -99,7 +101,35 @@ std::unique_ptr<QMenu> SimpleGraphWidget::build_context_menu()
         menu->addAction(QStringLiteral("Excel çalışma kitabı olarak dışa aktar…"));
     xlsx_action->setEnabled(!state_->times.isEmpty());
     connect(xlsx_action, &QAction::triggered, this, &SimpleGraphWidget::xlsx_export_requested);
+    add_units_menu(*menu);
     return menu;
+}
+
+void SimpleGraphWidget::add_units_menu(QMenu &menu)
+{
+    QMenu *units = menu.addMenu(QStringLiteral("Birim: m / ft"));
+    auto *choice = new QActionGroup(units);
+    for (const LengthUnit unit : {LengthUnit::Metres, LengthUnit::Feet}) {
+        QAction *action = units->addAction(QString::fromLatin1(length_symbol(unit)));
+        action->setCheckable(true);
+        action->setChecked(state_->unit == unit);
+        choice->addAction(action);
+        connect(action, &QAction::triggered, this, [this, unit] {
+            set_units(unit);
+            emit units_chosen(unit);
+        });
+    }
+}
+
+void SimpleGraphWidget::set_units(LengthUnit unit)
+{
+    state_->set_unit(unit);
+    update();
+}
+
+LengthUnit SimpleGraphWidget::units() const
+{
+    return state_->unit;
 }
 
 void SimpleGraphWidget::set_flight_name(const QString &name)
@@ -133,24 +163,18 @@ bool SimpleGraphWidget::events_shown() const
     return state_->events_shown;
 }
 
-void SimpleGraphWidget::set_comparison(const QString &name, const QList<double> &times_s,
-                                       const QList<double> &altitudes_m,
-                                       const QList<double> &velocities_ms,
-                                       std::optional<double> lift_off_s)
-{
-    state_->set_overlay(name, times_s, altitudes_m, velocities_ms, lift_off_s);
-    update();
-}
-
 void SimpleGraphWidget::clear_comparison()
 {
+    const bool had_any = !state_->comparisons.empty();
     state_->clear_overlay();
     update();
+    if (had_any)
+        emit comparisons_changed();
 }
 
 bool SimpleGraphWidget::has_comparison() const
 {
-    return state_->overlay.has_value();
+    return !state_->comparisons.empty();
 }
 
 void SimpleGraphWidget::set_comparison_rate_hz(double frequency_hz)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/length_unit.h"
+#include "flight/comparison_flight.h"
+
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -65,19 +68,33 @@ public:
     void set_events_shown(bool shown);
     bool events_shown() const;
 
-    // A second flight over this one, moved so that its `lift_off_s` meets this flight's
-    // lift-off; the scales then cover both. It stays across set_data, moved to the new flight.
+    // A second flight over this one in place of any shown, moved so that its `lift_off_s` meets
+    // this flight's lift-off; the scales then cover both. It stays across set_data, moved to
+    // the new flight.
     void set_comparison(const QString &name, const QList<double> &times_s,
                         const QList<double> &altitudes_m, const QList<double> &velocities_ms,
                         std::optional<double> lift_off_s);
+    // Up to three compared flights at once, each in its own grey and dash, with their events;
+    // false (nothing changed) when three are shown already.
+    bool add_comparison(const ComparisonFlight &flight);
+    void remove_comparison(qsizetype index);
     void clear_comparison();
     bool has_comparison() const;
+    qsizetype comparison_count() const;
+    // The compared flights as given, on their own clocks, in the order they were added.
+    QList<ComparisonFlight> comparison_flights() const;
+    // Each compared flight as drawn (for documents).
     QList<ShownComparison> comparisons() const;
     // The sample rate a compared dump is decoded at.
     void set_comparison_rate_hz(double frequency_hz);
     // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;
     // a file that cannot be read gives one "Hata" box and changes nothing.
     void compare_with_file();
+
+    // The unit of the axis, tooltip, ruler and legend texts (metres at first); the samples stay
+    // in metres. The menu's "Birim: m / ft" chooses it and says so with units_chosen.
+    void set_units(LengthUnit unit);
+    LengthUnit units() const;
 
     // The ruler's marks (time of A, time of B), when set.
     std::optional<double> ruler_a_time_s() const;
@@ -97,6 +114,10 @@ signals:
     void events_shown_changed(bool shown);
     // "CSV olarak dışa aktar" was chosen; whoever holds the flight writes it.
     void csv_export_requested();
+    // A comparison was added or removed.
+    void comparisons_changed();
+    // The user chose a unit in the menu.
+    void units_chosen(LengthUnit unit);
     // "Excel çalışma kitabı olarak dışa aktar…" was chosen.
     void xlsx_export_requested();
 
@@ -117,6 +138,9 @@ private:
 
     void reset_zoom();
     void reset_view();
+    // "Bir karşılaştırmayı kaldır" with an entry per comparison, when two or more are shown.
+    void add_remove_one_menu(QMenu &menu);
+    void add_units_menu(QMenu &menu);
     // Key steps on a shown flight; false when there is nothing to move.
     bool zoom_about_centre(int angle_delta_y);
     bool pan_by_s(double shift_s);

@@ -1,9 +1,11 @@
-// SimpleGraphWidget's "Karşılaştır…": a second flight from a file, laid over the first.
+// SimpleGraphWidget's comparisons: up to three flights from files, laid over the shown one.
 
 #include "flight/comparison_flight.h"
 #include "views/graph/graph_widget_state.h"
 #include "views/simple_graph_widget.h"
 #include "views/user_dialogs.h"
+
+#include <QMenu>
 
 namespace tavorin {
 
@@ -22,17 +24,74 @@ void SimpleGraphWidget::compare_with_file()
                                     QStringLiteral("Hata"), loaded.error);
         return;
     }
-    const ComparisonFlight &second = *loaded.flight;
-    set_comparison(second.name, second.time_s, second.altitude_m, second.velocity_ms,
-                   second.lift_off_time_s);
+    add_comparison(*loaded.flight);
+}
+
+void SimpleGraphWidget::set_comparison(const QString &name, const QList<double> &times_s,
+                                       const QList<double> &altitudes_m,
+                                       const QList<double> &velocities_ms,
+                                       std::optional<double> lift_off_s)
+{
+    ComparisonFlight flight;
+    flight.name = name;
+    flight.time_s = times_s;
+    flight.altitude_m = altitudes_m;
+    flight.velocity_ms = velocities_ms;
+    flight.lift_off_time_s = lift_off_s;
+    state_->comparisons.clear();
+    state_->add_overlay(flight);
+    update();
+    emit comparisons_changed();
+}
+
+bool SimpleGraphWidget::add_comparison(const ComparisonFlight &flight)
+{
+    if (!state_->add_overlay(flight))
+        return false;
+    update();
+    emit comparisons_changed();
+    return true;
+}
+
+void SimpleGraphWidget::remove_comparison(qsizetype index)
+{
+    if (index < 0 || index >= state_->comparisons.size())
+        return;
+    state_->remove_overlay(index);
+    update();
+    emit comparisons_changed();
+}
+
+qsizetype SimpleGraphWidget::comparison_count() const
+{
+    return state_->comparisons.size();
+}
+
+QList<ComparisonFlight> SimpleGraphWidget::comparison_flights() const
+{
+    return state_->comparisons.flights();
+}
+
+void SimpleGraphWidget::add_remove_one_menu(QMenu &menu)
+{
+    const QList<ComparisonFlight> &flights = state_->comparisons.flights();
+    if (flights.size() < 2)
+        return; // with one, "Karşılaştırmayı kaldır" says it all
+    QMenu *one = menu.addMenu(QStringLiteral("Bir karşılaştırmayı kaldır"));
+    for (qsizetype i = 0; i < flights.size(); ++i) {
+        QAction *action = one->addAction(flights[i].name);
+        connect(action, &QAction::triggered, this, [this, i] { remove_comparison(i); });
+    }
 }
 
 QList<SimpleGraphWidget::ShownComparison> SimpleGraphWidget::comparisons() const
 {
-    if (!state_->overlay)
-        return {};
-    const graph::OverlaySeries &overlay = *state_->overlay;
-    return {{overlay.name, overlay.times, overlay.altitudes, overlay.velocities}};
+    QList<ShownComparison> shown;
+    for (const graph::ShownComparison &comparison : state_->comparisons.shown()) {
+        const graph::OverlaySeries &overlay = comparison.series;
+        shown.append({overlay.name, overlay.times, overlay.altitudes, overlay.velocities});
+    }
+    return shown;
 }
 
 } // namespace tavorin

@@ -120,6 +120,17 @@ private slots:
                                      << QByteArray("# Tavorin Flight Console uçuş verisi\n"
                                                    "time_s,altitude_m,velocity_ms,phase\n")
                                      << "flight.csv: Dosyada okunabilir veri satırı yok.";
+        QTest::newRow("flight CSV whose times go backwards")
+            << "flight.csv"
+            << QByteArray("# Tavorin Flight Console uçuş verisi\n"
+                          "time_s,altitude_m,velocity_ms,phase\n0.5,50,0,2\n1,60,0,2\n"
+                          "0.25,10,0,2\n2,5,0,2\n")
+            << "flight.csv: Satır 5: zaman geriye gidiyor (0.25 s, önceki veri satırı 4: 1 s); "
+               "zamanları sıralı olmayan bir dosya karşılaştırılamaz.";
+        QTest::newRow("simulation whose times go backwards")
+            << "sim.csv" << QByteArray("# Time (s),Altitude (m)\n5,50\n-3,10\n")
+            << "sim.csv: Satır 3: zaman geriye gidiyor (-3 s, önceki veri satırı 2: 5 s); "
+               "zamanları sıralı olmayan bir dosya karşılaştırılamaz.";
         QTest::newRow("erased dump")
             << "erased.bin" << QByteArray(256, '\xFF') << "Döküm çözülemedi: erased.bin";
     }

@@ -152,6 +152,82 @@ private slots:
         QCOMPARE(read.csv->flight.records[0].time_s, 1e-9);
     }
 
+    // Times whose ninth decimal is below the double's resolution are written so that they
+    // read back within the writer's tolerance; ordinary times keep their short text.
+    void times_read_back_within_the_tolerance_data()
+    {
+        QTest::addColumn<QList<double>>("times_s");
+        QTest::addColumn<QString>("first_text");
+        QTest::newRow("ordinary") << QList<double>{0.005, 0.01} << "0.005";
+        QTest::newRow("thirds") << QList<double>{1.0 / 3, 2.0 / 3} << "0.333333333";
+        // Found by fuzzing: the text of five, four or three decimals missed by a little more
+        // than the tolerance, so the shortest exact text is written instead.
+        QTest::newRow("five decimals miss")
+            << QList<double>{199342853.980178} << "199342853.980178";
+        QTest::newRow("four decimals miss")
+            << QList<double>{2813280888.291328} << "2813280888.291328";
+        QTest::newRow("three decimals miss")
+            << QList<double>{19538201366.496197} << "19538201366.496197";
+    }
+    void times_read_back_within_the_tolerance()
+    {
+        QFETCH(QList<double>, times_s);
+        QFETCH(QString, first_text);
+        Flight flight = small_flight();
+        flight.records.clear();
+        for (const double time_s : times_s)
+            flight.records.append({time_s, 100, 1, 2});
+        const QByteArray bytes = flight_csv_bytes(flight, "a.bin", 200);
+        const QStringList lines = lines_of(bytes);
+        const qsizetype first_row =
+            lines.indexOf("time_s,altitude_m,velocity_ms,phase,phase_name") + 1;
+        QCOMPARE(lines.at(first_row).section(QLatin1Char(','), 0, 0), first_text);
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY(read.csv.has_value());
+        QCOMPARE(read.csv->flight.records.size(), times_s.size());
+        for (qsizetype i = 0; i < times_s.size(); ++i) {
+            const double back = read.csv->flight.records[i].time_s;
+            QVERIFY2(std::fabs(back - times_s[i]) <= flight_csv_time_tolerance_s(times_s[i]),
+                     qPrintable(QString::number(back - times_s[i])));
+        }
+    }
+
+    void reader_takes_quoted_cells_and_notes_backward_times()
+    {
+        const FlightCsvReadResult read = read_flight_csv(
+            "time_s,\"altitude_m\",phase_name\n\"0.5\",\"1.25\",\"a,\"\"b\nc\"\n0.25,2,x\n1,3,y\n");
+        QVERIFY2(read.csv.has_value(), qPrintable(read.error));
+        QCOMPARE(read.csv->flight.records.size(), qsizetype(3));
+        QCOMPARE(read.csv->flight.records[0].time_s, 0.5);
+        QCOMPARE(read.csv->flight.records[0].alt_cm, 125);
+        QCOMPARE(read.csv->flight.records[1].alt_cm, 200);
+        QVERIFY(read.csv->backward_time.has_value());
+        QCOMPARE(read.csv->backward_time->line, qsizetype(4));
+        QCOMPARE(read.csv->backward_time->time_s, 0.25);
+        QCOMPARE(read.csv->backward_time->previous_line, qsizetype(2));
+        QCOMPARE(read.csv->backward_time->previous_time_s, 0.5);
+        QVERIFY(!read_flight_csv(flight_csv_bytes(small_flight(), "a.bin", 200))
+                     .csv->backward_time.has_value());
+    }
+
+    // In feet the header row names the unit; the flight reads back as it was.
+    void feet_are_named_in_the_header_and_read_back()
+    {
+        const Flight flight = stretched_flight(whole_flight_stretches(), 200, 37);
+        const QByteArray bytes = flight_csv_bytes(flight, "a.bin", 200, LengthUnit::Feet);
+        const QStringList lines = lines_of(bytes);
+        QVERIFY(lines.contains("time_s,altitude_ft,velocity_fts,phase,phase_name"));
+        QVERIFY(!bytes.contains("altitude_m"));
+        const QStringList small =
+            lines_of(flight_csv_bytes(small_flight(), "a.bin", 200, LengthUnit::Feet));
+        QVERIFY(small.contains("0.005,4050.39,393.7,2,Motorlu Uçuş"));
+        const FlightCsvReadResult read = read_flight_csv(bytes);
+        QVERIFY2(read.csv.has_value(), qPrintable(read.error));
+        QVERIFY(same_flight(read.csv->flight, flight));
+        QCOMPARE(flight_csv_bytes(flight, "a.bin", 200, LengthUnit::Metres),
+                 flight_csv_bytes(flight, "a.bin", 200));
+    }
+
     void reader_faults_data()
     {
         QTest::addColumn<QByteArray>("bytes");

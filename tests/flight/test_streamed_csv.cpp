@@ -55,14 +55,18 @@ struct Streamed {
     bool finished = false;
 };
 
-Streamed stream(const MeasuredFlight &flight, const QString &source)
+Streamed stream(const MeasuredFlight &flight, const QString &source,
+                LengthUnit unit = LengthUnit::Metres)
 {
     Streamed streamed;
-    streamed.finished = write_measured_flight_csv(flight, source, [&](std::string_view piece) {
-        streamed.text.append(piece.data(), qsizetype(piece.size()));
-        ++streamed.pieces;
-        return true;
-    });
+    streamed.finished = write_measured_flight_csv(
+        flight, source,
+        [&](std::string_view piece) {
+            streamed.text.append(piece.data(), qsizetype(piece.size()));
+            ++streamed.pieces;
+            return true;
+        },
+        unit);
     return streamed;
 }
 
@@ -112,6 +116,35 @@ private slots:
         const qsizetype point = first_time.indexOf('.');
         const int decimals = int(first_time.size() - point - 1);
         QCOMPARE(decoded.mid(rows_at), plain_rows(parser.records, decimals));
+    }
+
+    // In feet the streamed text is the decoded flight's feet text too, and not the metres one.
+    void streamed_text_in_feet_is_the_decoded_flights_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<double>("rate_hz");
+        QTest::newRow("realistic at 200 Hz") << realistic_flight_eeprom() << 200.0;
+        QTest::newRow("realistic at 3 Hz: nine decimals") << realistic_flight_eeprom() << 3.0;
+        QTest::newRow("long, skipped slots, 1000 Hz") << long_dump(400'000, 7) << 1000.0;
+    }
+    void streamed_text_in_feet_is_the_decoded_flights()
+    {
+        QFETCH(QByteArray, dump);
+        QFETCH(double, rate_hz);
+        const ConsoleCapture quiet;
+        EEPROMParser parser;
+        parser.parse_eeprom_data(dump, rate_hz);
+        QVERIFY(parser.header && !parser.records.isEmpty() && !parser.records_synthesized);
+        const QByteArray decoded = flight_csv_bytes(*parser.flight(), QStringLiteral("uçuş.bin"),
+                                                    rate_hz, LengthUnit::Feet);
+        QVERIFY(decoded.contains("\ntime_s,altitude_ft,velocity_fts,phase,phase_name\n"));
+
+        const std::optional<MeasuredFlight> measured = measured_flight(dump, rate_hz);
+        QVERIFY(measured);
+        const Streamed streamed = stream(*measured, QStringLiteral("uçuş.bin"), LengthUnit::Feet);
+        QVERIFY(streamed.finished);
+        QCOMPARE(streamed.text, decoded);
+        QVERIFY(streamed.text != stream(*measured, QStringLiteral("uçuş.bin")).text);
     }
 
     void dumps_without_measured_records_are_not_streamed_data()

@@ -55,6 +55,19 @@ private slots:
         // 604 m recorded against 617 m simulated.
         QCOMPARE(tavorin::SimpleGraphWidgetTestAccess::legend_difference(*window.graph_widget),
                  QStringLiteral("Δ apogee: −13.0 m (−2.1 %)"));
+
+        // The analysis page gains the simulation's column, and loses it with the comparison.
+        QTableWidget *figures = window.analysis_page->figures_table;
+        QCOMPARE(figures->columnCount(), 3);
+        QCOMPARE(figures->horizontalHeaderItem(2)->text(),
+                 QStringLiteral("simulation_openrocket.csv"));
+        QVERIFY2(figures->item(0, 2)->text().endsWith(QStringLiteral(", Δ −13.00 m")),
+                 qPrintable(figures->item(0, 2)->text()));
+        // Lift-off to apogee: 10.00 s recorded, the simulation's APOGEE event at 10.1 s.
+        QCOMPARE(figures->item(1, 1)->text(), QStringLiteral("10.00 s"));
+        QCOMPARE(figures->item(1, 2)->text(), QStringLiteral("10.10 s, Δ −0.10 s"));
+        window.graph_widget->clear_comparison();
+        QCOMPARE(figures->columnCount(), 2);
     }
 
     void the_marker_choice_is_kept_after_the_known_keys_once_made_data()
@@ -80,6 +93,36 @@ private slots:
             fixture.window.reset();
             QVERIFY(fixture.open().graph_widget->events_shown());
         }
+    }
+
+    void the_unit_is_kept_only_once_chosen_and_the_figures_follow_it()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.open();
+        window.process_file(QStringLiteral(TAVORIN_EXAMPLES_DIR "/standard_flight.bin"));
+        QTableWidget *figures = window.analysis_page->figures_table;
+        QVERIFY(figures->item(0, 1)->text().contains(QStringLiteral(" m (")));
+        window.save_config();
+        QVERIFY(!fixture.read_config().contains("\"units\""));
+
+        {
+            const std::unique_ptr<QMenu> menu = window.graph_widget->build_context_menu();
+            QAction *units = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Birim: m / ft"))
+                    units = action;
+            }
+            QVERIFY(units && units->menu());
+            units->menu()->actions().at(1)->trigger(); // ft
+        }
+        QVERIFY2(figures->item(0, 1)->text().contains(QStringLiteral(" ft (")),
+                 qPrintable(figures->item(0, 1)->text()));
+        QCOMPARE(window.analysis_page->events_table->horizontalHeaderItem(2)->text(),
+                 QStringLiteral("Yükseklik (m)"));
+        window.save_config();
+        QVERIFY(fixture.read_config().contains("\"units\": \"ft\""));
+        fixture.window.reset();
+        QCOMPARE(fixture.open().graph_widget->units(), tavorin::LengthUnit::Feet);
     }
 };
 

@@ -63,11 +63,13 @@ QString workbook_xml(const QString &path)
 }
 
 // Every text of a table widget, cell by cell.
-QStringList cell_texts(const QTableWidget &table)
+// The cells of the first `columns` columns (all by default). The figures table's columns after
+// the second are the compared flights', which the report gives in its own comparison lines.
+QStringList cell_texts(const QTableWidget &table, int columns = 1000)
 {
     QStringList texts;
     for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < table.columnCount(); ++column)
+        for (int column = 0; column < std::min(table.columnCount(), columns); ++column)
             texts.append(table.item(row, column)->text());
     }
     return texts;
@@ -161,7 +163,7 @@ private slots:
                  QStringLiteral("standard_flight_rapor.pdf"));
         const QString text = pdf_text(path);
         QVERIFY(!text.isEmpty());
-        for (const QString &shown : cell_texts(*window.analysis_page->figures_table) +
+        for (const QString &shown : cell_texts(*window.analysis_page->figures_table, 2) +
                                         cell_texts(*window.analysis_page->events_table))
             QVERIFY2(text.contains(shown), qPrintable(shown));
         for (QLabel *label : window.flight_table->header_labels)
@@ -187,7 +189,7 @@ private slots:
         window.analysis_page->print_button->click();
         QCOMPARE(asked, 1);
         const QString text = pdf_text(path);
-        for (const QString &shown : cell_texts(*window.analysis_page->figures_table))
+        for (const QString &shown : cell_texts(*window.analysis_page->figures_table, 2))
             QVERIFY2(text.contains(shown), qPrintable(shown));
         QVERIFY(text.contains(QStringLiteral("Göktuğ-3 İzci")));
 

@@ -23,6 +23,12 @@ struct SimpleGraphWidgetTestAccess {
         return look ? look->text : QString();
     }
 
+    // Every comparison's difference line as last drawn, in the legend's order.
+    static QStringList legend_differences(const SimpleGraphWidget &widget)
+    {
+        return widget.state_->legend_differences;
+    }
+
     // The tooltip's box at the last hover position; empty when there is none.
     static QRectF hover_box(const SimpleGraphWidget &widget)
     {

@@ -208,6 +208,8 @@ private slots:
         QTest::newRow("default 1600x900") << QStringList{} << QSize(1600, 900);
         QTest::newRow("--size 640x360") << QStringList{"--size", "640x360"} << QSize(640, 360);
         QTest::newRow("too small for a plot") << QStringList{"--size", "100x60"} << QSize(100, 60);
+        QTest::newRow("--units ft")
+            << QStringList{"--size", "640x360", "--units", "ft"} << QSize(640, 360);
     }
     void png_is_the_windows_graph()
     {
@@ -241,6 +243,8 @@ private slots:
         graph.setFont(std::get<QFont>(font));
         graph.resize(size);
         graph.set_data(times, altitudes, velocities, phases);
+        if (size_option.contains("ft"))
+            graph.set_units(tavorin::LengthUnit::Feet);
         tavorin::test::FakeDialogs dialogs;
         const QString exported = home.path("pencere.png");
         dialogs.answer_next(exported);
@@ -530,6 +534,35 @@ private slots:
         QCOMPARE(phase_samples, sample_count);
     }
 
+    // --units ft: info's lengths and speeds and the CSV in feet; the header's values as read.
+    void units_in_feet()
+    {
+        ToolHome home;
+        const ToolRun metres = home.run({"info", example("standard_flight.bin")});
+        const ToolRun feet = home.run({"info", example("standard_flight.bin"), "--units", "ft"});
+        QCOMPARE(feet.exit_code, 0);
+        const QString shown = QString::fromUtf8(feet.out);
+        QVERIFY(shown.contains("Maksimum Yükseklik: 604.00 m\n")); // the header, as recorded
+        QVERIFY2(shown.contains("\nApogee: 1981.63 ft\nApogee: 604.00 m\n"), feet.out.constData());
+        QVERIFY(shown.contains("Max Yükseklik: 1981.63 ft\n"));
+        QVERIFY(shown.contains("En büyük yükselme hızı: 393.70 ft/s\n"));
+        QVERIFY(QString::fromUtf8(metres.out).contains("\nApogee: 604.00 m\nApogee: 1981.6"));
+        QVERIFY(metres.out != feet.out);
+
+        const QString output = home.path("ucus.csv");
+        QCOMPARE(home.run({"csv", example("standard_flight.bin"), "-o", output, "--units", "ft"})
+                     .exit_code,
+                 0);
+        const QByteArray written = read_whole(output);
+        QVERIFY(written.contains("\ntime_s,altitude_ft,velocity_fts,phase,phase_name\n"));
+        const tavorin::FlightCsvReadResult read = tavorin::read_flight_csv(written);
+        QVERIFY(read.csv.has_value());
+        const tavorin::EEPROMParser window = window_decode(example("standard_flight.bin"), 200);
+        QCOMPARE(read.csv->flight.records.size(), window.records.size());
+        for (qsizetype i = 0; i < window.records.size(); ++i)
+            QCOMPARE(read.csv->flight.records[i].alt_cm, window.records[i].alt_cm);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -596,6 +629,11 @@ private slots:
         QTest::newRow("--programmer with info")
             << QStringList{"info", dump, "--programmer", "serialupdi"} << 2
             << "HATA: --programmer yalnızca read ile kullanılır";
+        QTest::newRow("unknown unit") << QStringList{"info", dump, "--units", "yd"} << 2
+                                      << "HATA: Geçersiz birim: yd (m ya da ft)";
+        QTest::newRow("--units with report")
+            << QStringList{"report", dump, "-o", "@/out", "--units", "ft"} << 2
+            << "HATA: --units yalnızca info (metin), csv ve png ile kullanılır";
     }
     void failures()
     {

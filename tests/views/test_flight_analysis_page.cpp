@@ -3,6 +3,7 @@
 #include "flight/flight_csv.h"
 #include "flight/synthetic_flight.h"
 #include "support/fake_dialogs.h"
+#include "views/flight_analysis_comparison.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_analysis_text.h"
 #include "views/flight_csv_export.h"
@@ -95,6 +96,39 @@ private slots:
         QVERIFY(text.endsWith("\n"));
         // One line per event and per figure under the two headings and the column names.
         QCOMPARE(text.count('\n'), 2 + 6 + 1 + 1 + 10);
+    }
+
+    void a_comparison_column_gives_its_figures_and_the_differences()
+    {
+        FlightFigures shown;
+        shown.apogee_m = 100.0;
+        shown.time_to_apogee_s = 9.5;
+        shown.max_ascent_velocity_ms = 40.0;
+        ComparisonFigures compared;
+        compared.apogee_m = 90.0;
+        compared.time_to_apogee_s = 9.5;
+        compared.max_ascent_velocity_ms = 45.25;
+        compared.main_descent_rate_ms = 6.0; // the shown flight has none
+        const QList<QString> cells = comparison_figure_cells(shown, compared);
+        QCOMPARE(cells.size(), figure_rows(shown).size());
+        QCOMPARE(cells[0], QStringLiteral("90.00 m (295.3 ft), Δ +10.00 m"));
+        QCOMPARE(cells[1], QStringLiteral("9.50 s, Δ 0.00 s"));
+        QCOMPARE(cells[2], QStringLiteral("—"));
+        QCOMPARE(cells[3], QStringLiteral("45.2 m/s (148.5 ft/s), Δ −5.2 m/s"));
+        QCOMPARE(cells[6], QStringLiteral("6.0 m/s (19.7 ft/s)"));
+
+        FlightAnalysisPage page;
+        page.show_analysis(analyse_flight(whole_flight(), 10.0));
+        ComparisonFlight flight;
+        flight.name = QStringLiteral("sim.csv");
+        flight.time_s = {0, 1, 2};
+        flight.altitude_m = {0, 50, 10};
+        page.set_comparisons({flight});
+        QCOMPARE(page.figures_table->columnCount(), 3);
+        QCOMPARE(page.figures_table->horizontalHeaderItem(2)->text(), QStringLiteral("sim.csv"));
+        QVERIFY(page.figures_table->item(0, 2)->text().startsWith(QStringLiteral("50.00 m")));
+        page.set_comparisons({});
+        QCOMPARE(page.figures_table->columnCount(), 2);
     }
 
     // A flight made from a summary: its apogee, every other figure and the events "—", and a

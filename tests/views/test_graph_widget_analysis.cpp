@@ -336,7 +336,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("with_earlier_comparison");
         QTest::newRow("no columns") << QByteArray("hello\nworld\n") << false;
-        QTest::newRow("unknown unit") << QByteArray("# Time (min),Altitude (m)\n1,2\n") << false;
+        QTest::newRow("unknown unit") << QByteArray("# Time (h),Altitude (m)\n1,2\n") << false;
         QTest::newRow("no data row, earlier comparison kept")
             << QByteArray("# Time (s),Altitude (m)\n") << true;
     }

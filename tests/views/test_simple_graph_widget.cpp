@@ -32,7 +32,8 @@ const QStringList MENU_TEXTS{"Grafiği PNG olarak dışa aktar",
                              "Karşılaştır…",
                              "Karşılaştırmayı kaldır",
                              "CSV olarak dışa aktar",
-                             "Excel çalışma kitabı olarak dışa aktar…"};
+                             "Excel çalışma kitabı olarak dışa aktar…",
+                             "Birim: m / ft"};
 
 // 400 x 300: plot area x 60 .. 330, y 40 .. 260.
 constexpr int W = 400;

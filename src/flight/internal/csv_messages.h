@@ -12,6 +12,10 @@ inline constexpr const char NO_ALTITUDE_COLUMN[] =
 inline constexpr const char NO_DATA_ROW[] = "Dosyada okunabilir veri satırı yok.";
 // With the unit and the column: "Bilinmeyen birim "{}" (sütun "{}"); ..."
 inline constexpr const char UNKNOWN_UNIT_PATTERN[] =
-    "Bilinmeyen birim \"{}\" (sütun \"{}\"); bilinen birimler: s, m, ft, m/s, ft/s.";
+    "Bilinmeyen birim \"{}\" (sütun \"{}\"); bilinen birimler: s, ms, min, m, km, ft, m/s, km/h, "
+    "ft/s.";
+// With the limit.
+inline constexpr const char TOO_MANY_CELLS_PATTERN[] =
+    "Sütun adları satırında {} hücreden fazlası var; bu bir simülasyon dışa aktarımı değil.";
 
 } // namespace tavorin::csv

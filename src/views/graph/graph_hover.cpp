@@ -30,10 +30,11 @@ QString phase_text(int phase, PhaseNameLookup lookup)
 }
 
 QString tooltip_text(double time_s, double altitude_m, double velocity_ms,
-                     const QString &phase_name)
+                     const QString &phase_name, LengthUnit unit)
 {
-    return format_text("T: {:.2f} s\nH: {:.2f} m\nV: {:.2f} m/s\nFaz: {}", time_s, altitude_m,
-                       velocity_ms, phase_name);
+    return format_text("T: {:.2f} s\nH: {:.2f} {}\nV: {:.2f} {}\nFaz: {}", time_s,
+                       in_unit(unit, altitude_m), length_symbol(unit), in_unit(unit, velocity_ms),
+                       speed_symbol(unit), phase_name);
 }
 
 std::optional<HoverLook> hover_look(const GraphFrame &frame, const GraphSeries &series,
@@ -52,9 +53,9 @@ std::optional<HoverLook> hover_look(const GraphFrame &frame, const GraphSeries &
     if (!std::isfinite(marker.x()) || !std::isfinite(marker.y()))
         return std::nullopt;
     const int phase = series.phase_at(i);
-    return HoverLook{
-        i, marker, tooltip_box(marker, QSize(frame.width, frame.height)),
-        tooltip_text(time_s, altitude_m, series.velocity_at(i), phase_text(phase, lookup))};
+    return HoverLook{i, marker, tooltip_box(marker, QSize(frame.width, frame.height)),
+                     tooltip_text(time_s, altitude_m, series.velocity_at(i),
+                                  phase_text(phase, lookup), frame.unit)};
 }
 
 void fit_tooltip_to_text(HoverLook &look, const QFont &font, QSize size)

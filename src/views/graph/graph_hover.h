@@ -19,9 +19,9 @@ using PhaseNameLookup = QString (*)(int phase);
 // The phase's display name; its code as decimal text when the look-up fails or gives nothing.
 QString phase_text(int phase, PhaseNameLookup lookup);
 
-// The tooltip's four lines.
+// The tooltip's four lines, altitude and velocity in `unit`.
 QString tooltip_text(double time_s, double altitude_m, double velocity_ms,
-                     const QString &phase_name);
+                     const QString &phase_name, LengthUnit unit = LengthUnit::Metres);
 
 struct HoverLook {
     qsizetype sample = 0;

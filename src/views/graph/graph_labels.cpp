@@ -8,13 +8,15 @@ namespace tavorin::graph {
 
 QString altitude_label(const GraphFrame &frame, int k)
 {
-    return format_text("{:.0f} m", frame.altitude_max_m * k / (GRID_LINES - 1));
+    return format_text("{:.0f} {}",
+                       in_unit(frame.unit, frame.altitude_max_m * k / (GRID_LINES - 1)),
+                       length_symbol(frame.unit));
 }
 
 QString velocity_label(const GraphFrame &frame, int k)
 {
     const double m = frame.velocity_magnitude_ms;
-    return format_text("{:.0f}", -m + 2 * m * k / (GRID_LINES - 1));
+    return format_text("{:.0f}", in_unit(frame.unit, -m + 2 * m * k / (GRID_LINES - 1)));
 }
 
 int time_label_decimals(const GraphFrame &frame)

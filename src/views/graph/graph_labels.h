@@ -7,10 +7,10 @@
 // The axis texts of the flight graph.
 namespace tavorin::graph {
 
-// Altitude at grid line k (0 bottom .. 5 top): "{value:.0f} m".
+// Altitude at grid line k (0 bottom .. 5 top) in the frame's unit: "{value:.0f} m" or "... ft".
 QString altitude_label(const GraphFrame &frame, int k);
 
-// Velocity at grid line k (0 bottom .. 5 top), no unit: "{v:.0f}".
+// Velocity at grid line k (0 bottom .. 5 top) in the frame's unit, no unit: "{v:.0f}".
 QString velocity_label(const GraphFrame &frame, int k);
 
 // Decimals of the time ticks: one, or as many more as neighbouring ticks need to read

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <optional>
 
+#include "common/length_unit.h"
+
 // The flight graph's pure arithmetic: scales over all samples and the mappings from values to
 // fractional widget pixels.
 namespace tavorin::graph {
@@ -42,6 +44,7 @@ struct GraphFrame {
     TimeWindow window;
     double altitude_max_m = 1.0;
     double velocity_magnitude_ms = 1.0;
+    LengthUnit unit = LengthUnit::Metres; // of the texts; the scales stay in metres
 
     int plot_w() const { return width - LEFT_MARGIN - RIGHT_MARGIN; }
     int plot_h() const { return height - TOP_MARGIN - BOTTOM_MARGIN; }

@@ -143,10 +143,13 @@ std::optional<double> overlay_altitude_at(const OverlaySeries &overlay, double t
     return overlay.altitudes[j - 1] + share * (overlay.altitudes[j] - overlay.altitudes[j - 1]);
 }
 
-void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size)
+void add_overlay_tooltip_line(HoverLook &look, std::optional<double> overlay_altitude_m, QSize size,
+                              const QString &caption, LengthUnit unit)
 {
-    look.text += overlay_altitude_m ? format_text("\nKarşılaştırma: {:.2f} m", *overlay_altitude_m)
-                                    : QStringLiteral("\nKarşılaştırma: —");
+    look.text += overlay_altitude_m
+                     ? format_text("\n{}: {:.2f} {}", caption, in_unit(unit, *overlay_altitude_m),
+                                   length_symbol(unit))
+                     : format_text("\n{}: —", caption);
     look.box.setTop(look.box.top() - TOOLTIP_LINE_H);
     if (look.box.top() < TOOLTIP_INSET)
         look.box.moveTop(TOOLTIP_INSET);
@@ -191,7 +194,8 @@ OverlayLines overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay
     return lines;
 }
 
-void paint_overlay_lines(QPainter &painter, const OverlayLines &lines)
+void paint_overlay_lines(QPainter &painter, const OverlayLines &lines, QRgb rgb,
+                         Qt::PenStyle altitude_style)
 {
     if (lines.altitude_runs.isEmpty() && lines.straight_dashes.isEmpty() &&
         lines.bent_dashes.isEmpty())
@@ -199,19 +203,47 @@ void paint_overlay_lines(QPainter &painter, const OverlayLines &lines)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    QPen pen(QColor(OVERLAY_RGB), OVERLAY_PEN_WIDTH, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    QPen pen(QColor(rgb), OVERLAY_PEN_WIDTH, altitude_style, Qt::FlatCap, Qt::RoundJoin);
     painter.setPen(pen);
     for (const QPolygonF &run : lines.altitude_runs)
         painter.drawPolyline(run);
+    if (altitude_style != Qt::SolidLine) {
+        pen.setStyle(Qt::SolidLine); // the velocity line makes its own dashes
+        painter.setPen(pen);
+    }
     for (const QPolygonF &dash : lines.bent_dashes)
         painter.drawPolyline(dash);
     painter.drawLines(lines.straight_dashes);
     painter.restore();
 }
 
-void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay)
+bool OverlayLineCache::fits(const GraphFrame &other) const
 {
-    paint_overlay_lines(painter, overlay_lines(frame, overlay));
+    return frame && frame->width == other.width && frame->height == other.height &&
+           frame->window.start_t == other.window.start_t &&
+           frame->window.end_t == other.window.end_t &&
+           frame->altitude_max_m == other.altitude_max_m &&
+           frame->velocity_magnitude_ms == other.velocity_magnitude_ms;
+}
+
+const OverlayLines &cached_overlay_lines(const GraphFrame &frame, const OverlaySeries &overlay,
+                                         OverlayLineCache &cache)
+{
+    if (!cache.fits(frame)) {
+        cache.lines = overlay_lines(frame, overlay);
+        cache.frame = frame;
+    }
+    return cache.lines;
+}
+
+void paint_overlay(QPainter &painter, const GraphFrame &frame, const OverlaySeries &overlay,
+                   QRgb rgb, Qt::PenStyle altitude_style, OverlayLineCache *cache)
+{
+    if (cache)
+        paint_overlay_lines(painter, cached_overlay_lines(frame, overlay, *cache), rgb,
+                            altitude_style);
+    else
+        paint_overlay_lines(painter, overlay_lines(frame, overlay), rgb, altitude_style);
 }
 
 } // namespace tavorin::graph

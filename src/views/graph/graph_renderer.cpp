@@ -68,7 +68,7 @@ void paint_velocity_labels(QPainter &painter, const GraphFrame &frame)
                          Qt::AlignLeft | Qt::AlignVCenter, velocity_label(frame, k));
     }
     painter.drawText(QRectF(left, TOP_MARGIN - 24, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("m/s"));
+                     QString::fromLatin1(speed_symbol(frame.unit)));
 }
 
 // Draws the pieces; with `batched`, neighbouring pieces of one colour go to the painter together.

@@ -56,13 +56,14 @@ void Ruler::clear()
     b.reset();
 }
 
-QString ruler_text(const RulerMark &a, const RulerMark &b)
+QString ruler_text(const RulerMark &a, const RulerMark &b, LengthUnit unit)
 {
     const double dt_s = b.time_s - a.time_s;
-    const double dh_m = b.altitude_m - a.altitude_m;
+    const double dh = in_unit(unit, b.altitude_m - a.altitude_m);
     const QString speed =
-        dt_s != 0.0 ? format_text("{:.2f} m/s", dh_m / dt_s) : QStringLiteral("—");
-    return format_text("Δt: {:.2f} s\nΔh: {:.2f} m\nOrt. dikey hız: {}", dt_s, dh_m, speed);
+        dt_s != 0.0 ? format_text("{:.2f} {}", dh / dt_s, speed_symbol(unit)) : QStringLiteral("—");
+    return format_text("Δt: {:.2f} s\nΔh: {:.2f} {}\nOrt. dikey hız: {}", dt_s, dh,
+                       length_symbol(unit), speed);
 }
 
 QRectF ruler_box()
@@ -94,7 +95,7 @@ void paint_ruler(QPainter &painter, const GraphFrame &frame, const Ruler &ruler)
     if (ruler.b)
         paint_mark(painter, frame, *ruler.b, QStringLiteral("B"));
     if (ruler.a && ruler.b) {
-        const QString text = ruler_text(*ruler.a, *ruler.b);
+        const QString text = ruler_text(*ruler.a, *ruler.b, frame.unit);
         const QRectF box = ruler_box(painter.font(), text);
         painter.setPen(QPen(QColor(RULER_RGB), 1));
         painter.setBrush(QColor::fromRgba(TOOLTIP_FILL_ARGB));

@@ -28,7 +28,7 @@ struct Ruler {
 };
 
 // The box's lines: Δt, Δh and the mean vertical speed from A to B (none over no time).
-QString ruler_text(const RulerMark &a, const RulerMark &b);
+QString ruler_text(const RulerMark &a, const RulerMark &b, LengthUnit unit = LengthUnit::Metres);
 
 // The box in the plot area's upper left corner.
 QRectF ruler_box();

@@ -1,6 +1,8 @@
 #include "views/graph/graph_widget_state.h"
 
+#include "common/text_format.h"
 #include "flight/flight_phases.h"
+#include "views/graph/comparison_events.h"
 #include "views/graph/graph_renderer.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/overlay_legend.h"
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <future>
+#include <vector>
 
 namespace tavorin::graph {
 namespace {
@@ -40,24 +43,32 @@ void GraphWidgetState::set_samples(const QList<double> &new_times,
     derive_scales();
 }
 
-void GraphWidgetState::set_overlay(const QString &name, const QList<double> &overlay_times,
-                                   const QList<double> &overlay_altitudes,
-                                   const QList<double> &overlay_velocities,
-                                   std::optional<double> lift_off_s)
+bool GraphWidgetState::add_overlay(const ComparisonFlight &flight)
 {
-    overlay_source = aligned_overlay(name, overlay_times, overlay_altitudes, overlay_velocities,
-                                     std::nullopt, std::nullopt);
-    overlay_lift_off_s = lift_off_s;
-    align_overlay();
+    if (!comparisons.add(flight, shown_lift_off_time(series())))
+        return false;
+    derive_scales();
+    return true;
+}
+
+void GraphWidgetState::remove_overlay(qsizetype index)
+{
+    comparisons.remove(index);
     derive_scales();
 }
 
 void GraphWidgetState::clear_overlay()
 {
-    overlay_source = OverlaySeries();
-    overlay_lift_off_s.reset();
-    overlay.reset();
+    comparisons.clear();
     derive_scales();
+}
+
+void GraphWidgetState::set_unit(LengthUnit new_unit)
+{
+    if (unit == new_unit)
+        return;
+    unit = new_unit;
+    static_picture_stale = true;
 }
 
 void GraphWidgetState::set_event_markers(const QList<EventMarker> &markers)
@@ -76,14 +87,8 @@ void GraphWidgetState::set_events_shown(bool shown)
 
 void GraphWidgetState::align_overlay()
 {
-    if (overlay_source.times.isEmpty()) {
-        overlay.reset();
-        return;
-    }
-    const std::optional<double> shown_lift_off_s = shown_lift_off_time(series());
-    overlay = shifted_overlay(overlay_source, overlay_lift_off_s && shown_lift_off_s
-                                                  ? *shown_lift_off_s - *overlay_lift_off_s
-                                                  : 0.0);
+    if (!comparisons.empty())
+        comparisons.align(shown_lift_off_time(series()));
 }
 
 void GraphWidgetState::derive_scales()
@@ -91,15 +96,18 @@ void GraphWidgetState::derive_scales()
     std::optional<TimeWindow> full = summary.time_range;
     altitude_max_m = summary.altitude_max_m;
     velocity_magnitude_ms = summary.velocity_magnitude_ms;
-    if (overlay && !times.isEmpty()) {
-        if (const std::optional<TimeWindow> second = overlay->summary.time_range) {
+    for (const ShownComparison &comparison : comparisons.shown()) {
+        if (times.isEmpty())
+            break;
+        const SeriesSummary &second_summary = comparison.series.summary;
+        if (const std::optional<TimeWindow> second = second_summary.time_range) {
             full = full ? TimeWindow{std::min(full->start_t, second->start_t),
                                      std::max(full->end_t, second->end_t)}
                         : second;
         }
-        altitude_max_m = std::max(altitude_max_m, overlay->summary.altitude_max_m);
+        altitude_max_m = std::max(altitude_max_m, second_summary.altitude_max_m);
         velocity_magnitude_ms =
-            std::max(velocity_magnitude_ms, overlay->summary.velocity_magnitude_ms);
+            std::max(velocity_magnitude_ms, second_summary.velocity_magnitude_ms);
     }
     full_min_t = full ? std::optional<double>(full->start_t) : std::nullopt;
     full_max_t = full ? std::optional<double>(full->end_t) : std::nullopt;
@@ -143,8 +151,12 @@ std::optional<GraphFrame> GraphWidgetState::frame(QSize widget_size) const
 {
     if (times.isEmpty())
         return std::nullopt;
-    return make_frame(widget_size, drawing_window(view_window(), full_range()), altitude_max_m,
-                      velocity_magnitude_ms);
+    std::optional<GraphFrame> made =
+        make_frame(widget_size, drawing_window(view_window(), full_range()), altitude_max_m,
+                   velocity_magnitude_ms);
+    if (made)
+        made->unit = unit;
+    return made;
 }
 
 std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame,
@@ -154,11 +166,16 @@ std::optional<HoverLook> GraphWidgetState::hover_look_in(const GraphFrame &frame
         return std::nullopt;
     std::optional<HoverLook> look = hover_look(frame, series(), *hover_pos, static_visible_samples,
                                                &FlightPhases::get_phase_name);
-    if (look && overlay)
-        add_overlay_tooltip_line(*look, overlay_altitude_at(*overlay, times[look->sample]),
-                                 QSize(frame.width, frame.height));
-    if (look)
-        fit_tooltip_to_text(*look, font, QSize(frame.width, frame.height));
+    if (!look)
+        return look;
+    const QList<ShownComparison> &shown = comparisons.shown();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString caption = shown.size() == 1 ? QStringLiteral("Karşılaştırma")
+                                                  : format_text("Karşılaştırma {}", i + 1);
+        add_overlay_tooltip_line(*look, overlay_altitude_at(shown[i].series, times[look->sample]),
+                                 QSize(frame.width, frame.height), caption, frame.unit);
+    }
+    fit_tooltip_to_text(*look, font, QSize(frame.width, frame.height));
     return look;
 }
 
@@ -190,29 +207,50 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     if (static_picture.size() != pixels) // opaque: blits without blending
         static_picture = QImage(pixels, QImage::Format_RGB32);
     static_picture.setDevicePixelRatio(device_pixel_ratio);
-    // A long comparison's lines are worked out on another thread while this one paints.
-    std::future<OverlayLines> overlay_work;
-    if (overlay) {
-        const OverlaySeries &second = *overlay;
-        overlay_work = std::async(second.times.size() >= BESIDE_SAMPLES ? std::launch::async
-                                                                        : std::launch::deferred,
-                                  [&frame, &second] { return overlay_lines(frame, second); });
+    // A long comparison's lines are worked out on another thread while this one paints; lines
+    // kept from a paint in the same frame are drawn again as they are.
+    const QList<ShownComparison> &shown = comparisons.shown();
+    std::vector<std::future<OverlayLines>> overlay_work(size_t(shown.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ShownComparison &comparison = shown[i];
+        if (comparison.lines.fits(frame))
+            continue;
+        const OverlaySeries &second = comparison.series;
+        overlay_work[size_t(i)] = std::async(
+            second.times.size() >= BESIDE_SAMPLES ? std::launch::async : std::launch::deferred,
+            [&frame, &second] { return overlay_lines(frame, second); });
     }
     QPainter painter(&static_picture);
     painter.setFont(font);
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
-    if (events_shown) {
-        QList<QRectF> kept_clear;
-        if (overlay)
-            kept_clear.append(overlay_legend_box(frame));
+    QList<QRectF> kept_clear;
+    if (!shown.isEmpty())
+        kept_clear.append(overlay_legend_box(frame, shown.size()));
+    if (events_shown)
         paint_event_markers(painter, frame, event_markers, kept_clear);
-    }
-    if (overlay) {
-        paint_overlay_lines(painter, overlay_work.get());
-        legend_difference = apogee_difference_text(summary.highest_altitude_m, overlay->apogee_m);
-        paint_overlay_legend(painter, frame, flight_name, overlay->name, legend_difference);
+    legend_difference.clear();
+    legend_differences.clear();
+    if (!shown.isEmpty()) {
+        paint_comparison_events(painter, frame, shown, kept_clear);
+        QList<LegendEntry> entries;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ShownComparison &comparison = shown[i];
+            if (overlay_work[size_t(i)].valid()) {
+                comparison.lines.lines = overlay_work[size_t(i)].get();
+                comparison.lines.frame = frame;
+            }
+            paint_overlay_lines(painter, comparison.lines.lines, comparison.look.rgb,
+                                comparison.look.altitude_style);
+            const QString difference = apogee_difference_text(
+                summary.highest_altitude_m, comparison.series.apogee_m, frame.unit);
+            legend_differences.append(difference);
+            entries.append({comparison.series.name, difference, comparison.look.rgb,
+                            comparison.look.altitude_style});
+        }
+        legend_difference = legend_differences.first();
+        paint_overlay_legend(painter, frame, flight_name, entries);
     }
     static_picture_stale = false;
     ++static_picture_renders;

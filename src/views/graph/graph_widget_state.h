@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/graph/comparison_set.h"
 #include "views/graph/event_markers.h"
 #include "views/graph/graph_hover.h"
 #include "views/graph/graph_mapping.h"
@@ -15,6 +16,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <optional>
 
 namespace tavorin::graph {
@@ -47,11 +49,11 @@ struct GraphWidgetState {
     bool events_shown = false;
     Ruler ruler;
     QString flight_name = QStringLiteral("Bu uçuş");
-    std::optional<OverlaySeries> overlay;
-    OverlaySeries overlay_source; // as given, before the alignment
-    std::optional<double> overlay_lift_off_s;
-    QString legend_difference;         // as last drawn; read by tests
-    double comparison_rate_hz = 200.0; // a compared dump's sample rate
+    ComparisonSet comparisons;
+    QString legend_difference;            // the first comparison's, as last drawn; read by tests
+    QStringList legend_differences;       // every comparison's, as last drawn; read by tests
+    double comparison_rate_hz = 200.0;    // a compared dump's sample rate
+    LengthUnit unit = LengthUnit::Metres; // of the texts drawn
 
     // A left-button drag that pans a zoomed view: where it began and the window then.
     std::optional<double> drag_start_x;
@@ -70,10 +72,10 @@ struct GraphWidgetState {
     void set_samples(const QList<double> &new_times, const QList<double> &new_altitudes,
                      const QList<double> &new_velocities, const QList<int> &new_phases);
 
-    // A second flight on its own clock; `lift_off_s` on that clock is met with this flight's.
-    void set_overlay(const QString &name, const QList<double> &overlay_times,
-                     const QList<double> &overlay_altitudes,
-                     const QList<double> &overlay_velocities, std::optional<double> lift_off_s);
+    // A compared flight on its own clock, added after the others; its lift-off is met with this
+    // flight's. False (nothing changed) when three are shown already.
+    bool add_overlay(const ComparisonFlight &flight);
+    void remove_overlay(qsizetype index);
     void clear_overlay();
     void set_event_markers(const QList<EventMarker> &markers);
     void set_events_shown(bool shown);
@@ -91,6 +93,7 @@ struct GraphWidgetState {
     // The hover's marker and tooltip, the box grown to its text in `font`.
     std::optional<HoverLook> hover_look_in(const GraphFrame &frame, const QFont &font) const;
     bool static_picture_current(const GraphFrame &frame, qreal device_pixel_ratio) const;
+    void set_unit(LengthUnit new_unit);
     void refresh_static_picture(const GraphFrame &frame, qreal device_pixel_ratio,
                                 const QFont &font);
 

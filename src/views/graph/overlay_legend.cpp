@@ -29,29 +29,31 @@ QString signed_text(double value)
 } // namespace
 
 QString apogee_difference_text(std::optional<double> shown_apogee_m,
-                               std::optional<double> compared_apogee_m)
+                               std::optional<double> compared_apogee_m, LengthUnit unit)
 {
     if (!shown_apogee_m || !compared_apogee_m)
         return QStringLiteral("Δ apogee: —");
     const double difference_m = *shown_apogee_m - *compared_apogee_m;
-    QString text = format_text("Δ apogee: {} m", signed_text(difference_m));
+    QString text = format_text("Δ apogee: {} {}", signed_text(in_unit(unit, difference_m)),
+                               length_symbol(unit));
     if (*compared_apogee_m > 0.0)
         text += format_text(" ({} %)", signed_text(difference_m / *compared_apogee_m * 100.0));
     return text;
 }
 
-QRectF overlay_legend_box(const GraphFrame &frame)
+QRectF overlay_legend_box(const GraphFrame &frame, qsizetype entries)
 {
     const double right = LEFT_MARGIN + frame.plot_w() - BOX_INSET;
-    return QRectF(right - BOX_W, TOP_MARGIN + BOX_INSET, BOX_W, 3 * LINE_H + 2 * PADDING);
+    return QRectF(right - BOX_W, TOP_MARGIN + BOX_INSET, BOX_W,
+                  double(1 + 2 * entries) * LINE_H + 2 * PADDING);
 }
 
 void paint_overlay_legend(QPainter &painter, const GraphFrame &frame, const QString &shown_name,
-                          const QString &compared_name, const QString &difference)
+                          const QList<LegendEntry> &entries)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box = overlay_legend_box(frame);
+    const QRectF box = overlay_legend_box(frame, entries.size());
     painter.setPen(QPen(QColor(GRID_RGB), 1));
     painter.setBrush(QColor::fromRgba(TOOLTIP_FILL_ARGB));
     painter.drawRoundedRect(box, 6, 6);
@@ -68,15 +70,18 @@ void paint_overlay_legend(QPainter &painter, const GraphFrame &frame, const QStr
                          QPointF(box.left() + PADDING + STROKE_W, y));
     };
     stroke(0, QPen(QColor(phase_rgb(2)), 3));
-    stroke(1, QPen(QColor(OVERLAY_RGB), 1));
+    for (int i = 0; i < entries.size(); ++i)
+        stroke(1 + 2 * i, QPen(QColor(entries[i].rgb), 1, entries[i].style));
     painter.setPen(QColor(MARKER_RGB));
     painter.drawText(line_rect(0), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(shown_name, Qt::ElideMiddle, text_w));
-    painter.drawText(line_rect(1), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(compared_name, Qt::ElideMiddle, text_w));
-    painter.drawText(
-        QRectF(box.left() + PADDING, line_rect(2).top(), box.width() - 2 * PADDING, LINE_H),
-        Qt::AlignLeft | Qt::AlignVCenter, difference);
+    for (int i = 0; i < entries.size(); ++i) {
+        painter.drawText(line_rect(1 + 2 * i), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(entries[i].name, Qt::ElideMiddle, text_w));
+        painter.drawText(QRectF(box.left() + PADDING, line_rect(2 + 2 * i).top(),
+                                box.width() - 2 * PADDING, LINE_H),
+                         Qt::AlignLeft | Qt::AlignVCenter, entries[i].difference);
+    }
     painter.restore();
 }
 

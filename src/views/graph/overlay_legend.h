@@ -1,9 +1,13 @@
 #pragma once
 
 #include "views/graph/graph_mapping.h"
+#include "views/graph/graph_style.h"
 
+#include <QList>
 #include <QRectF>
+#include <QRgb>
 #include <QString>
+#include <Qt>
 #include <optional>
 
 class QPainter;
@@ -14,13 +18,23 @@ namespace tavorin::graph {
 // "Δ apogee: −12.3 m (−2.0 %)": the shown flight's apogee less the compared one's, in metres
 // and as a share of the compared one's (left out when that is not positive); "—" without both.
 QString apogee_difference_text(std::optional<double> shown_apogee_m,
-                               std::optional<double> compared_apogee_m);
+                               std::optional<double> compared_apogee_m,
+                               LengthUnit unit = LengthUnit::Metres);
 
-// The legend box in the plot area's upper right corner.
-QRectF overlay_legend_box(const GraphFrame &frame);
+// One compared flight in the legend.
+struct LegendEntry {
+    QString name;
+    QString difference; // apogee_difference_text
+    QRgb rgb = OVERLAY_RGB;
+    Qt::PenStyle style = Qt::SolidLine;
+};
 
-// Each name after a short stroke in its line's colour, then the difference line.
+// The legend box in the plot area's upper right corner, for `entries` compared flights.
+QRectF overlay_legend_box(const GraphFrame &frame, qsizetype entries = 1);
+
+// The shown flight's name after a short stroke in its colour; then each compared flight's name
+// after a stroke in its colour and dash, its difference line under it.
 void paint_overlay_legend(QPainter &painter, const GraphFrame &frame, const QString &shown_name,
-                          const QString &compared_name, const QString &difference);
+                          const QList<LegendEntry> &entries);
 
 } // namespace tavorin::graph

@@ -288,9 +288,13 @@ private slots:
 
         GraphWidgetState state;
         state.set_samples(flight.times, flight.altitudes, flight.velocities, flight.phases);
-        state.set_overlay(QStringLiteral("sim"), second.times, second.altitudes, second.velocities,
-                          6.25);
-        QVERIFY(state.overlay);
+        tavorin::ComparisonFlight compared;
+        compared.name = QStringLiteral("sim");
+        compared.time_s = second.times;
+        compared.altitude_m = second.altitudes;
+        compared.velocity_ms = second.velocities;
+        compared.lift_off_time_s = 6.25;
+        QVERIFY(state.add_overlay(compared));
         const GraphFrame frame = state.frame(QSize(WIDTH, HEIGHT)).value();
         state.refresh_static_picture(frame, 1.0, QFont());
 
@@ -301,11 +305,11 @@ private slots:
             const GraphSeries shown{state.times,  state.altitudes,    state.velocities,
                                     state.phases, state.times_sorted, nullptr};
             paint_static_graph(painter, frame, shown, LineDetail::Automatic);
-            OverlaySeries unsummarised = *state.overlay;
+            OverlaySeries unsummarised = state.comparisons.shown().first().series;
             unsummarised.summary.times_sorted = false; // the blocks are not read
             paint_overlay(painter, frame, unsummarised);
-            paint_overlay_legend(painter, frame, state.flight_name, unsummarised.name,
-                                 state.legend_difference);
+            paint_overlay_legend(painter, frame, state.flight_name,
+                                 {LegendEntry{unsummarised.name, state.legend_difference}});
         }
         QVERIFY(state.static_picture == expected);
     }

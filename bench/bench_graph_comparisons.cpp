@@ -1,0 +1,105 @@
+// Repaint speed of the flight graph with three 1,000,000-sample comparisons laid over a
+// 1,000,000-sample flight, in a 1600 x 900 widget (goal: at most 50 ms).
+
+#include "flight/comparison_flight.h"
+#include "support/graph_flight_builder.h"
+#include "views/simple_graph_widget.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int WIDGET_W = 1600;
+constexpr int WIDGET_H = 900;
+constexpr double ALTITUDE_NOISE_M = 0.5;
+
+// A simulation-like comparison: its own length and seed, with events.
+tavorin::ComparisonFlight compared(double duration_s, unsigned seed, double noise_m)
+{
+    const tavorin::test::GraphFlight made =
+        tavorin::test::make_graph_flight(1'000'000, duration_s, noise_m, seed);
+    tavorin::ComparisonFlight flight;
+    flight.name = QStringLiteral("sim_%1.csv").arg(seed);
+    flight.time_s = made.times;
+    flight.altitude_m = made.altitudes;
+    flight.velocity_ms = made.velocities;
+    flight.lift_off_time_s = 6.5;
+    flight.events = {{QStringLiteral("LIFTOFF"), 6.5},
+                     {QStringLiteral("BURNOUT"), 9.0},
+                     {QStringLiteral("APOGEE"), duration_s * 0.3},
+                     {QStringLiteral("GROUND_HIT"), duration_s * 0.95}};
+    return flight;
+}
+
+// A repaint after new data with three comparisons: four flights' lines, the events and the
+// legend afresh.
+void BM_FullRepaintWithThreeComparisons(benchmark::State &state)
+{
+    const double noise_m = state.range(1) ? ALTITUDE_NOISE_M : 0.0;
+    const tavorin::test::GraphFlight flight =
+        tavorin::test::make_graph_flight(state.range(0), 120.0, noise_m);
+    tavorin::SimpleGraphWidget widget;
+    widget.resize(WIDGET_W, WIDGET_H);
+    widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+    for (const unsigned seed : {11u, 12u, 13u})
+        widget.add_comparison(compared(110.0 + 10.0 * seed, seed, noise_m));
+    widget.show();
+    QApplication::processEvents();
+    widget.repaint();
+    for (auto _ : state) {
+        state.PauseTiming();
+        widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+        state.ResumeTiming();
+        widget.repaint();
+    }
+    state.counters["comparisons"] = double(widget.comparison_count());
+}
+BENCHMARK(BM_FullRepaintWithThreeComparisons)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+// A repaint in a new frame (the width changes by a pixel each time, as when the window is being
+// resized): every flight thinned again, the comparisons' cached lines of no use.
+void BM_ResizeRepaintWithThreeComparisons(benchmark::State &state)
+{
+    const double noise_m = state.range(1) ? ALTITUDE_NOISE_M : 0.0;
+    const tavorin::test::GraphFlight flight =
+        tavorin::test::make_graph_flight(state.range(0), 120.0, noise_m);
+    tavorin::SimpleGraphWidget widget;
+    widget.resize(WIDGET_W, WIDGET_H);
+    widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+    for (const unsigned seed : {11u, 12u, 13u})
+        widget.add_comparison(compared(110.0 + 10.0 * seed, seed, noise_m));
+    widget.show();
+    QApplication::processEvents();
+    widget.repaint();
+    bool narrow = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        narrow = !narrow;
+        widget.resize(WIDGET_W - (narrow ? 1 : 0), WIDGET_H);
+        state.ResumeTiming();
+        widget.repaint();
+    }
+}
+BENCHMARK(BM_ResizeRepaintWithThreeComparisons)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"samples", "noisy"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
