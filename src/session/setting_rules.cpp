@@ -104,6 +104,25 @@ SettingEdit chosen_programmer(const QString &text)
                                          "kaydedilmedi.")};
 }
 
+// The length unit's choices: the unit's symbol, then what it is.
+const QString METRES_CHOICE = QStringLiteral("m: metre");
+const QString FEET_CHOICE = QStringLiteral("ft: fit (feet)");
+
+QString shown_units(const SettingsMap &settings)
+{
+    return setting_text(settings, "units", QStringLiteral("m")) == QLatin1String("ft")
+               ? FEET_CHOICE
+               : METRES_CHOICE;
+}
+
+SettingEdit chosen_units(const QString &text)
+{
+    const QString symbol = text.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (symbol == QLatin1String("m") || symbol == QLatin1String("ft"))
+        return {SettingsMap(symbol.toStdString()), QString()};
+    return {std::nullopt, QStringLiteral("Birim m ya da ft olmalı; kaydedilmedi.")};
+}
+
 // avrdude takes the baud as an int; no serial line runs above this.
 constexpr double MAX_BAUD = 10'000'000;
 
@@ -216,6 +235,14 @@ const std::vector<SettingRule> &setting_rules()
          {},
          shown_baud,
          typed_baud},
+        {"units",
+         QStringLiteral("Uzunluk birimi (grafik, analiz, belgeler)"),
+         SettingRule::Input::Choice,
+         {},
+         {METRES_CHOICE, FEET_CHOICE},
+         {},
+         shown_units,
+         chosen_units},
     };
     return rules;
 }

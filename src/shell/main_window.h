@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/length_unit.h"
 #include "common/settings_map.h"
 #include "session/port_watcher.h"
 
@@ -156,6 +157,8 @@ private:
     void export_logbook_workbook(const QString &path);
     void add_document_actions();
     void add_analysis_page();
+    // Shows lengths in `unit` wherever the window follows the unit setting.
+    void apply_units(LengthUnit unit);
     void setup_shortcuts();
     void show_message(const UserMessage &message);
     void apply_connection(ConnectionChange change);

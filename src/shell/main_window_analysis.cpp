@@ -2,11 +2,13 @@
 // the CSV export of the shown flight.
 
 #include "flight/flight_analysis.h"
+#include "session/setting_rules.h"
 #include "shell/flight_documents.h"
 #include "shell/main_window.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
 #include "views/flight_data_table.h"
+#include "views/settings_page.h"
 #include "views/simple_graph_widget.h"
 
 #include <QTabWidget>
@@ -43,20 +45,14 @@ void MainWindow::add_analysis_page()
     graph_widget->set_events_shown(show_events_setting(config));
     connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
             [this](bool shown) { config[SHOW_EVENTS_KEY] = shown; });
-    const LengthUnit unit = units_setting(config);
-    graph_widget->set_units(unit);
-    analysis_page->set_units(unit);
-    csv_export->set_units(unit);
-    if (documents)
-        documents->set_unit(unit == LengthUnit::Feet ? report::LengthUnit::Feet
-                                                     : report::LengthUnit::Metres);
+    apply_units(units_setting(config));
     connect(graph_widget, &SimpleGraphWidget::units_chosen, this, [this](LengthUnit chosen) {
         config[UNITS_KEY] = length_symbol(chosen);
-        analysis_page->set_units(chosen);
-        csv_export->set_units(chosen);
-        if (documents)
-            documents->set_unit(chosen == LengthUnit::Feet ? report::LengthUnit::Feet
-                                                           : report::LengthUnit::Metres);
+        apply_units(chosen);
+        // The settings page shows the unit chosen in the graph's menu.
+        if (settings_page)
+            settings_page->set_value(QString::fromLatin1(UNITS_KEY),
+                                     find_setting_rule(QStringLiteral("units"))->shown(config));
     });
     connect(graph_widget, &SimpleGraphWidget::comparisons_changed, this,
             [this] { analysis_page->set_comparisons(graph_widget->comparison_flights()); });
@@ -65,6 +61,16 @@ void MainWindow::add_analysis_page()
     connect(flight_table, &FlightDataTable::csv_export_requested, this,
             [this] { csv_export->export_csv(flight_table); });
     add_document_actions();
+}
+
+void MainWindow::apply_units(LengthUnit unit)
+{
+    graph_widget->set_units(unit);
+    analysis_page->set_units(unit);
+    csv_export->set_units(unit);
+    if (documents)
+        documents->set_unit(unit == LengthUnit::Feet ? report::LengthUnit::Feet
+                                                     : report::LengthUnit::Metres);
 }
 
 } // namespace tavorin

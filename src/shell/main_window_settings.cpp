@@ -107,6 +107,10 @@ void MainWindow::on_setting_edited(const QString &key, const QString &text)
         update_tool_status();
         refresh_tool_file_rows(/*run_again=*/true);
     }
+    if (key == QLatin1String("units"))
+        apply_units(setting_text(config, "units", QStringLiteral("m")) == QLatin1String("ft")
+                        ? LengthUnit::Feet
+                        : LengthUnit::Metres);
 }
 
 void MainWindow::refresh_tool_file_rows(bool run_again, bool run)
