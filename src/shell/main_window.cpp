@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -268,9 +269,12 @@ void MainWindow::setup_ui()
         const int extra_height =
             std::max(whole_height(left_column, pages), whole_height(right_column, cards)) -
             std::max(left.height(), right.height());
-        // Every page's tab shows without the tab bar's scroll arrows.
-        const int pages_width = std::max(tab_widget->minimumSizeHint().width(),
-                                         tab_widget->tabBar()->sizeHint().width());
+        // Every page's tab shows without the tab bar's scroll arrows, also beside the pages'
+        // own scroll bar on a short screen.
+        const int pages_width =
+            std::max(tab_widget->minimumSizeHint().width(),
+                     tab_widget->tabBar()->sizeHint().width() +
+                         pages->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pages));
         const int extra_width = std::max(0, pages_width - left.width());
         return minimumSizeHint() + QSize(extra_width, extra_height);
     });

@@ -96,6 +96,10 @@ void SettingsPage::add_row(const SettingsPageRow &row)
     const QString key = row.key;
     if (row.input == SettingsPageRow::Input::Choice) {
         widgets.choice_box = new QComboBox(this);
+        // A choice's long line of what it needs must not widen the whole window: the box asks
+        // for a few words' room and shows the rest as far as the page is wide.
+        widgets.choice_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        widgets.choice_box->setMinimumContentsLength(16);
         widgets.choice_box->addItems(row.choices);
         connect(widgets.choice_box, &QComboBox::activated, this,
                 [this, key, box = widgets.choice_box](int) {
