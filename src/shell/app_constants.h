@@ -11,6 +11,9 @@ inline const QString APP_NAME = QStringLiteral("Tavorin Altimeter");
 inline const QString UPDATE_SITE_URL = QStringLiteral("https://tavorin.example/guncellemeler");
 inline const QString UPDATE_SITE_HOST = QStringLiteral("tavorin.example");
 
+// The connection dot while no device is connected (red).
+inline const QString DOT_DISCONNECTED_STYLE = QStringLiteral("font-size: 32px; color: #ef4444;");
+
 // The main window's dark theme.
 extern const QString MODERN_STYLESHEET;
 

@@ -1,13 +1,16 @@
-// The three cards of the right column: connection, actions and log.
+// The banner and the three cards of the right column: connection, actions and log.
 #include "shell/main_window.h"
 
+#include "build_version.h"
 #include "session/read_session.h"
+#include "shell/app_constants.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocument>
@@ -120,6 +123,60 @@ QWidget *MainWindow::build_log_card()
     log_text->document()->setMaximumBlockCount(LOG_MAX_LINES);
     layout->addWidget(log_text);
     return card;
+}
+
+QWidget *MainWindow::build_banner(const QPixmap &logo_picture)
+{
+    auto *banner = new QFrame();
+    banner->setObjectName(QStringLiteral("bannerCard"));
+    auto *layout = new QHBoxLayout(banner);
+    layout->setContentsMargins(35, 30, 35, 30);
+
+    if (!logo_picture.isNull()) {
+        auto *logo = new QLabel(banner);
+        logo->setObjectName(QStringLiteral("bannerLogo"));
+        logo->setFixedSize(80, 80);
+        logo->setPixmap(logo_picture);
+        logo->setScaledContents(true);
+        layout->addWidget(logo);
+        layout->addSpacing(25);
+    }
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(6);
+    auto *link = new QLabel(banner);
+    link->setObjectName(QStringLiteral("updateLink"));
+    link->setTextFormat(Qt::RichText);
+    link->setText(QStringLiteral("<a href=\"%1\" style=\"color: #60a5fa; text-decoration: none;\">"
+                                 "Güncellemeler ve yeni sürümler için: <b>%2</b></a>")
+                      .arg(UPDATE_SITE_URL, UPDATE_SITE_HOST));
+    link->setOpenExternalLinks(true);
+    link->setStyleSheet(QStringLiteral("color: #60a5fa; font-size: 13px; margin-top: 4px;"));
+    texts->addWidget(link);
+    auto *title = new QLabel(QStringLiteral("Tavorin Flight Console"), banner);
+    title->setObjectName(QStringLiteral("bannerTitle"));
+    title->setToolTip(QStringLiteral("Sürüm " TAVORIN_VERSION));
+    texts->addWidget(title);
+    auto *subtitle =
+        new QLabel(QStringLiteral("Gelişmiş Görev Kontrol ve Veri Analiz Arayüzü"), banner);
+    subtitle->setObjectName(QStringLiteral("bannerSubtitle"));
+    texts->addWidget(subtitle);
+    layout->addLayout(texts);
+    layout->addStretch();
+
+    auto *indicator = new QWidget(banner);
+    indicator->setObjectName(QStringLiteral("connectionIndicator"));
+    auto *indicator_layout = new QVBoxLayout(indicator);
+    indicator_layout->setSpacing(4);
+    conn_dot = new QLabel(QStringLiteral("●"), indicator);
+    conn_dot->setAlignment(Qt::AlignRight);
+    conn_dot->setStyleSheet(DOT_DISCONNECTED_STYLE);
+    conn_text = new QLabel(indicator);
+    conn_text->setAlignment(Qt::AlignRight);
+    indicator_layout->addWidget(conn_dot);
+    indicator_layout->addWidget(conn_text);
+    layout->addWidget(indicator);
+    return banner;
 }
 
 } // namespace tavorin

@@ -15,8 +15,8 @@
 #include "views/flight_analysis_page.h"
 #include "views/flight_data_table.h"
 #include "views/logbook_page.h"
-#include "views/simple_graph_widget.h"
 #include "views/settings_page.h"
+#include "views/simple_graph_widget.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
