@@ -225,16 +225,24 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
     const StaticPaintStats stats =
         paint_static_graph(painter, frame, series(), LineDetail::Automatic);
     static_visible_samples = stats.visible_samples;
+    // The legend's lines first: the event labels keep clear of the box they need.
+    QList<LegendEntry> entries;
+    legend_differences.clear();
+    for (const ShownComparison &comparison : shown) {
+        const QString difference = apogee_difference_text(summary.highest_altitude_m,
+                                                          comparison.series.apogee_m, frame.unit);
+        legend_differences.append(difference);
+        entries.append({comparison.series.name, difference, comparison.look.rgb,
+                        comparison.look.altitude_style});
+    }
     QList<QRectF> kept_clear;
     if (!shown.isEmpty())
-        kept_clear.append(overlay_legend_box(frame, shown.size()));
+        kept_clear.append(overlay_legend_box(frame, font, entries));
     if (events_shown)
         paint_event_markers(painter, frame, event_markers, kept_clear);
     legend_difference.clear();
-    legend_differences.clear();
     if (!shown.isEmpty()) {
         paint_comparison_events(painter, frame, shown, kept_clear);
-        QList<LegendEntry> entries;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const ShownComparison &comparison = shown[i];
             if (overlay_work[size_t(i)].valid()) {
@@ -243,11 +251,6 @@ void GraphWidgetState::refresh_static_picture(const GraphFrame &frame, qreal dev
             }
             paint_overlay_lines(painter, comparison.lines.lines, comparison.look.rgb,
                                 comparison.look.altitude_style);
-            const QString difference = apogee_difference_text(
-                summary.highest_altitude_m, comparison.series.apogee_m, frame.unit);
-            legend_differences.append(difference);
-            entries.append({comparison.series.name, difference, comparison.look.rgb,
-                            comparison.look.altitude_style});
         }
         legend_difference = legend_differences.first();
         paint_overlay_legend(painter, frame, flight_name, entries);

@@ -10,6 +10,7 @@
 #include <Qt>
 #include <optional>
 
+class QFont;
 class QPainter;
 
 // The legend of a comparison: both flights by name and the difference of their apogees.
@@ -29,8 +30,13 @@ struct LegendEntry {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
-// The legend box in the plot area's upper right corner, for `entries` compared flights.
+// The legend box in the plot area's upper right corner, for `entries` compared flights, in the
+// usual 230 × 18-px-row size.
 QRectF overlay_legend_box(const GraphFrame &frame, qsizetype entries = 1);
+// The same box grown where its texts in `font` need more: rows as tall as the font's line, and
+// wide enough for each difference line (at most the plot area's width; names are elided).
+QRectF overlay_legend_box(const GraphFrame &frame, const QFont &font,
+                          const QList<LegendEntry> &entries);
 
 // The shown flight's name after a short stroke in its colour; then each compared flight's name
 // after a stroke in its colour and dash, its difference line under it.

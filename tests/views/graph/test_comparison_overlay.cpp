@@ -234,6 +234,26 @@ private slots:
         QVERIFY(count_near(image, boxes[0]->toAlignedRect(), a, 60) > 5);
     }
 
+    // A font too large for the usual box grows it: rows as tall as the font's line, and wide
+    // enough for the longest difference line; the usual font keeps the usual box.
+    void the_legend_box_holds_its_text_in_a_large_font()
+    {
+        const GraphFrame frame = frame_100_s();
+        const QList<LegendEntry> entries{{"çok uzun bir simülasyon dosyasının adı.csv",
+                                          "Δ apogee: −123.4 m (−16.7 %)", comparison_look(0).rgb}};
+        QFont small;
+        small.setPixelSize(10);
+        QCOMPARE(overlay_legend_box(frame, small, entries), overlay_legend_box(frame, 1));
+        QFont large;
+        large.setPixelSize(24);
+        const QRectF box = overlay_legend_box(frame, large, entries);
+        const QFontMetricsF metrics(large);
+        QVERIFY(box.width() >= metrics.horizontalAdvance(entries[0].difference) + 12);
+        QVERIFY(box.height() >= 3 * metrics.height() + 12);
+        QVERIFY(box.width() <= frame.plot_w());
+        QCOMPARE(box.right(), overlay_legend_box(frame, 1).right());
+    }
+
     void the_legend_lists_each_comparison_with_its_difference()
     {
         const GraphFrame frame = frame_100_s();
