@@ -5,6 +5,9 @@
 
 #include <QtTest>
 #include <cmath>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tavorin;
 
@@ -126,6 +129,12 @@ private slots:
         QFETCH(QList<double>, time_s);
         QFETCH(QList<double>, altitude_m);
         QFETCH(QList<double>, velocity_ms);
+#ifdef Q_OS_WIN
+        // Text that is not UTF-8 is read in the system's 8-bit code page: Windows-1254 only on a
+        // Turkish Windows.
+        if (QByteArray(QTest::currentDataTag()) == "Windows-1254 text" && GetACP() != 1254)
+            QSKIP("the system's 8-bit code page is not Windows-1254 here");
+#endif
         const SimulationReadResult read = read_simulation_csv(text);
         QVERIFY2(read.data.has_value(), qPrintable(read.error));
         QCOMPARE(read.data->time_s, time_s);
