@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdlib>
 
 using tavorin::SimpleGraphWidget;
 using tavorin::SimpleGraphWidgetTestAccess;
@@ -42,12 +43,19 @@ QImage rendered(SimpleGraphWidget &widget)
     return image;
 }
 
-int count_of(const QImage &image, QRgb rgb)
+// Pixels of the grey `rgb` or within `tolerance` of it on each channel: an antialiased thin line
+// keeps its own colour only where it covers a pixel almost whole, and which pixels those are
+// differs between rasterisers.
+int count_near(const QImage &image, QRgb rgb, int tolerance)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xffffff) == (rgb & 0xffffff);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(rgb)) <= tolerance &&
+                     std::abs(qGreen(pixel) - qGreen(rgb)) <= tolerance &&
+                     std::abs(qBlue(pixel) - qBlue(rgb)) <= tolerance;
+        }
     }
     return count;
 }
@@ -96,6 +104,7 @@ private slots:
         FakeDialogs dialogs;
         SimpleGraphWidget widget;
         show_hundred_seconds(widget);
+        widget.resize(800, 600); // each line long enough beside the legend
         QSignalSpy changed(&widget, &SimpleGraphWidget::comparisons_changed);
         const QStringList names{"a.csv", "b.csv", "c.csv"};
         for (int i = 0; i < 3; ++i) {
@@ -107,7 +116,7 @@ private slots:
         QCOMPARE(changed.size(), 3);
         const QImage image = rendered(widget);
         for (int i = 0; i < 3; ++i)
-            QVERIFY2(count_of(image, comparison_look(i).rgb) > 5, qPrintable(names[i]));
+            QVERIFY2(count_near(image, comparison_look(i).rgb, 3) > 15, qPrintable(names[i]));
         // 100 m against 50, 100 and 150 m.
         QCOMPARE(SimpleGraphWidgetTestAccess::legend_differences(widget),
                  (QStringList{"Δ apogee: +50.0 m (+100.0 %)", "Δ apogee: 0.0 m (0.0 %)",
@@ -136,7 +145,7 @@ private slots:
         QCOMPARE(changed.size(), 5);
         const QImage cleared = rendered(widget);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(count_of(cleared, comparison_look(i).rgb), 0);
+            QCOMPARE(count_near(cleared, comparison_look(i).rgb, 3), 0);
     }
 
     // The unit entry turns the axis, tooltip and legend to feet and says so once chosen.
