@@ -1,5 +1,6 @@
 #include "device/avrdude_dump_thread.h"
 
+#include "device/hidden_console_window.h"
 #include "device/output_line_splitter.h"
 
 #include "common/text_format.h"
@@ -9,9 +10,6 @@
 #include <exception>
 #include <utility>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/prctl.h>
@@ -30,19 +28,6 @@ const QString STOPPED_MESSAGE = QStringLiteral("İşlem durduruldu");
 QString critical_error(const QString &message)
 {
     return QStringLiteral("Kritik Hata: ") + message;
-}
-
-void hide_console_window(QProcess &process)
-{
-#ifdef Q_OS_WIN
-    // Windows opens a console for a console tool started from a GUI program; keep it hidden.
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
-        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        arguments->startupInfo->wShowWindow = SW_HIDE;
-    });
-#else
-    Q_UNUSED(process);
-#endif
 }
 
 // The tool dies with the thread that started it, also when this process is killed outright

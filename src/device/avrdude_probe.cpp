@@ -1,32 +1,17 @@
 #include "device/avrdude_probe.h"
 
 #include "common/text_format.h"
+#include "device/hidden_console_window.h"
 
 #include <QRegularExpression>
 
 #include <utility>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace tavorin {
 namespace {
 
 // The usage text is short; more than this is not avrdude's.
 constexpr qint64 MAX_OUTPUT_BYTES = 64 * 1024;
-
-void hide_console_window(QProcess &process)
-{
-#ifdef Q_OS_WIN
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
-        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        arguments->startupInfo->wShowWindow = SW_HIDE;
-    });
-#else
-    Q_UNUSED(process);
-#endif
-}
 
 } // namespace
 

@@ -24,6 +24,18 @@ const QString LISTED_COLUMNS =
                    "records_synthesized, max_altitude_m,"
                    " max_velocity_ms, flight_time_s, rocket, motor, place, notes");
 
+// Notes a failed statement on its connection and hands its reason to `error` when one is asked
+// for; false then.
+bool succeeded(bool ran, LogbookConnection &connection, const QSqlQuery &query, QString *error)
+{
+    if (ran)
+        return true;
+    connection.note_failure(query);
+    if (error)
+        *error = query_error(query);
+    return false;
+}
+
 class RowReader {
 public:
     explicit RowReader(const QSqlQuery &query) : query_(query) {}
@@ -138,20 +150,14 @@ QList<DumpRow> dump_rows(LogbookConnection &connection, const QString &condition
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     QList<DumpRow> rows;
-    if (!query.prepare(QStringLiteral("SELECT id, dump_path, dump_sha256 FROM flights WHERE %1 = ?")
-                           .arg(condition))) {
-        connection.note_failure(query);
-        if (error)
-            *error = query_error(query);
+    const QString statement =
+        QStringLiteral("SELECT id, dump_path, dump_sha256 FROM flights WHERE %1 = ?")
+            .arg(condition);
+    if (!succeeded(query.prepare(statement), connection, query, error))
         return rows;
-    }
     query.addBindValue(value);
-    if (!query.exec()) {
-        connection.note_failure(query);
-        if (error)
-            *error = query_error(query);
+    if (!succeeded(query.exec(), connection, query, error))
         return rows;
-    }
     while (query.next())
         rows.append(
             {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
@@ -201,12 +207,8 @@ std::optional<OwnFields> select_own_fields_row(LogbookConnection &connection, st
     QSqlQuery query(connection.database());
     query.prepare(QStringLiteral("SELECT rocket, motor, place, notes FROM flights WHERE id = ?"));
     query.addBindValue(qint64(id));
-    if (!query.exec()) {
-        connection.note_failure(query);
-        if (error)
-            *error = query_error(query);
+    if (!succeeded(query.exec(), connection, query, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return OwnFields{query.value(0).toString(), query.value(1).toString(),
@@ -227,12 +229,9 @@ std::optional<QList<FlightEntry>> select_flight_rows(LogbookConnection &connecti
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     const QString &columns = rows == FlightRows::Whole ? WHOLE_COLUMNS : LISTED_COLUMNS;
-    if (!query.exec(QStringLiteral("SELECT %1 FROM flights").arg(columns))) {
-        connection.note_failure(query);
-        if (error)
-            *error = query_error(query);
+    if (!succeeded(query.exec(QStringLiteral("SELECT %1 FROM flights").arg(columns)), connection,
+                   query, error))
         return std::nullopt;
-    }
     QList<FlightEntry> entries;
     // The count costs a fraction of a millisecond and spares regrowing 10,000 entries.
     if (const auto count = connection.scalar(QStringLiteral("SELECT count(*) FROM flights")))
@@ -248,12 +247,8 @@ std::optional<FlightEntry> select_listed_flight_row(LogbookConnection &connectio
     QSqlQuery query(connection.database());
     query.prepare(QStringLiteral("SELECT %1 FROM flights WHERE id = ?").arg(LISTED_COLUMNS));
     query.addBindValue(qint64(id));
-    if (!query.exec()) {
-        connection.note_failure(query);
-        if (error)
-            *error = query_error(query);
+    if (!succeeded(query.exec(), connection, query, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return entry_from(query, FlightRows::Listed);

@@ -9,36 +9,51 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
+#include <utility>
 
 namespace tavorin {
 
-std::optional<double> stored_flight_rate_hz(const QString &data_dir, const QByteArray &dump)
+namespace {
+
+// The data folder's logbook opened for reading, with its schema version; nothing when there is
+// none or it cannot be opened (a lookup then finds nothing).
+struct ReadLogbook {
+    std::unique_ptr<LogbookConnection> connection;
+    int version = 0;
+};
+
+std::optional<ReadLogbook> read_logbook(const QString &data_dir)
 {
     const QString path = QDir(data_dir).filePath(FlightLogbook::FILE_NAME);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    LogbookConnection connection(path, ConnectionMode::ReadOnly);
-    if (connection.open_error())
+    auto connection = std::make_unique<LogbookConnection>(path, ConnectionMode::ReadOnly);
+    if (connection->open_error())
         return std::nullopt;
-    const std::optional<int> version = logbook_schema_version(connection);
-    if (!version || *version < LOGBOOK_RATES_VERSION)
+    const std::optional<int> version = logbook_schema_version(*connection);
+    if (!version)
         return std::nullopt;
-    return find_flight_rate(connection, dump_sha256(dump), nullptr);
+    return ReadLogbook{std::move(connection), *version};
+}
+
+} // namespace
+
+std::optional<double> stored_flight_rate_hz(const QString &data_dir, const QByteArray &dump)
+{
+    const std::optional<ReadLogbook> logbook = read_logbook(data_dir);
+    if (!logbook || logbook->version < LOGBOOK_RATES_VERSION)
+        return std::nullopt;
+    return find_flight_rate(*logbook->connection, dump_sha256(dump), nullptr);
 }
 
 std::optional<FlightEntry> stored_flight_entry(const QString &data_dir, const QByteArray &dump)
 {
-    const QString path = QDir(data_dir).filePath(FlightLogbook::FILE_NAME);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    LogbookConnection connection(path, ConnectionMode::ReadOnly);
-    if (connection.open_error())
-        return std::nullopt;
-    const std::optional<int> version = logbook_schema_version(connection);
-    if (!version || *version != LOGBOOK_SCHEMA_VERSION)
+    const std::optional<ReadLogbook> logbook = read_logbook(data_dir);
+    if (!logbook || logbook->version != LOGBOOK_SCHEMA_VERSION)
         return std::nullopt;
     const std::optional<QList<FlightEntry>> rows =
-        select_flight_rows(connection, FlightRows::Whole, nullptr);
+        select_flight_rows(*logbook->connection, FlightRows::Whole, nullptr);
     if (!rows)
         return std::nullopt;
     const QString sha256 = dump_sha256(dump);
