@@ -35,12 +35,13 @@ tavorin::report::FlightReportInput input_of(const tavorin::Flight &flight)
 {
     tavorin::report::FlightReportInput input = tavorin::report::report_input(
         flight, QStringLiteral("eeprom_dump_20250615_143210.bin"), RATE_HZ);
-    tavorin::report::ReportComparison comparison{QStringLiteral("simulasyon.csv"), {}, {}, {}};
-    comparison.times_s.reserve(flight.records.size());
-    comparison.altitudes_m.reserve(flight.records.size());
+    tavorin::ComparisonFlight comparison;
+    comparison.name = QStringLiteral("simulasyon.csv");
+    comparison.time_s.reserve(flight.records.size());
+    comparison.altitude_m.reserve(flight.records.size());
     for (const tavorin::FlightRecord &record : flight.records) {
-        comparison.times_s.append(record.time_s);
-        comparison.altitudes_m.append(record.altitude_m() * 0.95);
+        comparison.time_s.append(record.time_s);
+        comparison.altitude_m.append(record.altitude_m() * 0.95);
     }
     input.comparisons.append(comparison);
     return input;
