@@ -1,7 +1,7 @@
 // The shown flight's documents, as the window makes them, of a 1,000,000-sample flight through
-// every phase with a comparison laid over it: the PDF report (goal: 1 s or less, 200 MB or less
-// above the window's own memory) and the xlsx workbook (goal: 3 s or less), each from the
-// analysis through the saved file.
+// every phase with a comparison laid over it (and the PDF also with three): the PDF report
+// (goal: 1 s or less, 200 MB or less above the window's own memory) and the xlsx workbook (goal:
+// 3 s or less), each from the analysis through the saved file.
 
 #include "flight/synthetic_flight.h"
 #include "process_memory.h"
@@ -31,22 +31,30 @@ const tavorin::Flight &million_sample_flight()
     return flight;
 }
 
-tavorin::report::FlightReportInput input_of(const tavorin::Flight &flight)
+// The flight with `comparisons` flights of as many samples laid over it, 95 %, 90 % and 105 %
+// as high.
+tavorin::report::FlightReportInput input_of(const tavorin::Flight &flight, int comparisons)
 {
     tavorin::report::FlightReportInput input = tavorin::report::report_input(
         flight, QStringLiteral("eeprom_dump_20250615_143210.bin"), RATE_HZ);
-    tavorin::report::ReportComparison comparison{QStringLiteral("simulasyon.csv"), {}, {}, {}};
-    comparison.times_s.reserve(flight.records.size());
-    comparison.altitudes_m.reserve(flight.records.size());
-    for (const tavorin::FlightRecord &record : flight.records) {
-        comparison.times_s.append(record.time_s);
-        comparison.altitudes_m.append(record.altitude_m() * 0.95);
+    const double shares[] = {0.95, 0.9, 1.05};
+    for (int i = 0; i < comparisons; ++i) {
+        tavorin::ComparisonFlight comparison;
+        comparison.name = i == 0 ? QStringLiteral("simulasyon.csv")
+                                 : QStringLiteral("simulasyon_%1.csv").arg(i + 1);
+        comparison.time_s.reserve(flight.records.size());
+        comparison.altitude_m.reserve(flight.records.size());
+        for (const tavorin::FlightRecord &record : flight.records) {
+            comparison.time_s.append(record.time_s);
+            comparison.altitude_m.append(record.altitude_m() * shares[i]);
+        }
+        input.comparisons.append(comparison);
     }
-    input.comparisons.append(comparison);
     return input;
 }
 
-template <typename MakeBytes> void save_documents(benchmark::State &state, MakeBytes make_bytes)
+template <typename MakeBytes>
+void save_documents(benchmark::State &state, MakeBytes make_bytes, int comparisons = 1)
 {
     const tavorin::Flight &flight = million_sample_flight();
     if (flight.records.size() != SAMPLE_COUNT) {
@@ -62,7 +70,7 @@ template <typename MakeBytes> void save_documents(benchmark::State &state, MakeB
         tavorin::bench::reset_peak();
         const qint64 before = tavorin::bench::resident_bytes();
         state.ResumeTiming();
-        const tavorin::report::DocumentBytes document = make_bytes(input_of(flight));
+        const tavorin::report::DocumentBytes document = make_bytes(input_of(flight, comparisons));
         if (tavorin::report::save_document(path, document)) {
             state.SkipWithError("the document was not saved");
             return;
@@ -86,6 +94,19 @@ void pdf_report_of_a_million_samples(benchmark::State &state)
     });
 }
 BENCHMARK(pdf_report_of_a_million_samples)->Unit(benchmark::kMillisecond);
+
+// The same with three compared flights of a million samples each: their lines, events, legend
+// and figures' columns.
+void pdf_report_with_three_comparisons(benchmark::State &state)
+{
+    save_documents(
+        state,
+        [](const tavorin::report::FlightReportInput &input) {
+            return tavorin::report::flight_report_pdf(input);
+        },
+        3);
+}
+BENCHMARK(pdf_report_with_three_comparisons)->Unit(benchmark::kMillisecond);
 
 void workbook_of_a_million_samples(benchmark::State &state)
 {

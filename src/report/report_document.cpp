@@ -2,6 +2,7 @@
 
 #include "common/text_format.h"
 #include "report/report_graph.h"
+#include "report/report_table_layout.h"
 #include "report/report_texts.h"
 #include "views/flight_analysis_text.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <functional>
+#include <numeric>
 
 namespace tavorin::report {
 namespace {
@@ -22,6 +24,9 @@ constexpr int TITLE_PT = 18;
 constexpr int HEADING_PT = 13;
 constexpr int FOOTER_PT = 8;
 constexpr double FOOTER_ROOM = 20.0;
+// Between a table's columns; the smallest size a table shrinks to before its columns wrap.
+constexpr double CELL_GAP = 6.0;
+constexpr int SMALLEST_TABLE_PT = 8;
 constexpr QRgb CONFIRMED_RGB = 0xff15803d;
 constexpr QRgb NOT_CONFIRMED_RGB = 0xffc2410c;
 
@@ -83,24 +88,22 @@ public:
         y_ += bounds.height() + gap;
     }
 
-    // Rows of cells in columns of the given shares of the width; the first row in bold when
+    // Rows of cells in columns of the given widths, in `size_pt`; the first row in bold when
     // `heading`. Rows are kept whole on a page; a table that fits on a page starts on a page
     // it fits on, together with its `title` above it.
-    void table(const QString &title, const QList<QStringList> &rows, const QList<double> &shares,
-               bool heading)
+    void table(const QString &title, const QList<QStringList> &rows, const QList<double> &widths,
+               bool heading, int size_pt = BODY_PT)
     {
-        const QFont body = page_font(BODY_PT);
-        const QFont bold = page_font(BODY_PT, true);
+        const QFont body = page_font(size_pt);
+        const QFont bold = page_font(size_pt, true);
         QList<double> heights;
         double total_h = 0;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            const QFontMetricsF metrics(heading && r == 0 ? bold : body);
-            double row_h = metrics.height();
-            for (qsizetype c = 0; c < rows[r].size() && c < shares.size(); ++c) {
-                const QRectF cell(0, 0, shares[c] * width() - 6, 1e6);
-                row_h = std::max(row_h,
-                                 metrics.boundingRect(cell, Qt::TextWordWrap, rows[r][c]).height());
-            }
+            const QFont &font = heading && r == 0 ? bold : body;
+            double row_h = QFontMetricsF(font).height();
+            for (qsizetype c = 0; c < rows[r].size() && c < widths.size(); ++c)
+                row_h =
+                    std::max(row_h, wrapped_text_height(rows[r][c], font, widths[c] - CELL_GAP));
             heights.append(row_h);
             total_h += row_h + 3;
         }
@@ -115,18 +118,16 @@ public:
             const double row_h = heights[r];
             need(row_h + 3);
             if (painting()) {
-                painter_->setFont(font);
                 painter_->setPen(Qt::black);
                 double x = 0;
-                for (qsizetype c = 0; c < rows[r].size() && c < shares.size(); ++c) {
-                    painter_->drawText(QRectF(x, y_, shares[c] * width() - 6, row_h),
-                                       Qt::TextWordWrap, rows[r][c]);
-                    x += shares[c] * width();
+                for (qsizetype c = 0; c < rows[r].size() && c < widths.size(); ++c) {
+                    paint_wrapped_text(*painter_, QRectF(x, y_, widths[c] - CELL_GAP, row_h),
+                                       rows[r][c], font);
+                    x += widths[c];
                 }
                 if (heading && r == 0) {
                     painter_->setPen(QPen(QColor(0xff9ca3af), 0.5));
-                    painter_->drawLine(QPointF(0, y_ + row_h + 1),
-                                       QPointF(width(), y_ + row_h + 1));
+                    painter_->drawLine(QPointF(0, y_ + row_h + 1), QPointF(x, y_ + row_h + 1));
                 }
             }
             y_ += row_h + 3;
@@ -168,6 +169,39 @@ private:
     double y_ = 0;
 };
 
+// Columns of the given shares of `width`.
+QList<double> widths_of(double width, const QList<double> &shares)
+{
+    QList<double> widths;
+    for (const double share : shares)
+        widths.append(share * width);
+    return widths;
+}
+
+// The figures table, with a column per compared flight under the page's heading. Alone, in
+// two columns as the title block; with comparisons, in the largest size down to
+// SMALLEST_TABLE_PT at which every column is as wide as its figures, else wrapped at that
+// size. The heading (a long file name) wraps within its column.
+void figures_table(PageFlow &flow, const FlightReportInput &input)
+{
+    const FigureTable figures = figure_table(input);
+    const QString title = QStringLiteral("Değerler");
+    if (figures.heading.size() <= 2) {
+        flow.table(title, figures.rows, widths_of(flow.width(), {0.4, 0.6}), false);
+        return;
+    }
+    int size_pt = BODY_PT;
+    QList<double> natural;
+    for (;; --size_pt) {
+        natural = natural_column_widths(figures.rows, page_font(size_pt), CELL_GAP);
+        if (size_pt == SMALLEST_TABLE_PT ||
+            std::accumulate(natural.cbegin(), natural.cend(), 0.0) <= flow.width())
+            break;
+    }
+    flow.table(title, QList<QStringList>{figures.heading} + figures.rows,
+               fitted_column_widths(natural, flow.width()), true, size_pt);
+}
+
 QList<QStringList> two_columns(const QList<ReportRow> &rows)
 {
     QList<QStringList> cells;
@@ -180,7 +214,8 @@ QList<QStringList> two_columns(const QList<ReportRow> &rows)
 void lay_out(PageFlow &flow, const FlightReportInput &input)
 {
     flow.text(QStringLiteral("Uçuş Raporu"), page_font(TITLE_PT, true), 0xff000000, 8);
-    flow.table(QString(), two_columns(title_rows(input)), {0.3, 0.7}, false);
+    flow.table(QString(), two_columns(title_rows(input)), widths_of(flow.width(), {0.3, 0.7}),
+               false);
     if (input.flight.records_synthesized)
         flow.text(QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE), page_font(BODY_PT), 0xffc2410c);
     flow.space(8);
@@ -194,7 +229,7 @@ void lay_out(PageFlow &flow, const FlightReportInput &input)
             paint_report_graph(painter, QRectF(top_left, QSizeF(flow.width(), graph_h)), input);
     });
     if (!flow.painting()) { // the measuring pass draws nothing; the lines' count is the same
-        for (qsizetype i = 0; i < input.comparisons.size(); ++i)
+        for (qsizetype i = 0; i < std::min(input.comparisons.size(), MAX_REPORT_COMPARISONS); ++i)
             comparison_lines.append(QStringLiteral("Karşılaştırma"));
     }
     flow.space(4);
@@ -211,7 +246,7 @@ void lay_out(PageFlow &flow, const FlightReportInput &input)
 
     flow.space(10);
     flow.table(QStringLiteral("Uçuş Bilgileri"), two_columns(header_value_rows(input.flight)),
-               {0.4, 0.6}, false);
+               widths_of(flow.width(), {0.4, 0.6}), false);
     flow.text(format_text("Apogee durumu: {}", apogee_verdict(input.flight)),
               page_font(BODY_PT, true),
               apogee_confirmed(input.flight) ? CONFIRMED_RGB : NOT_CONFIRMED_RGB);
@@ -221,13 +256,10 @@ void lay_out(PageFlow &flow, const FlightReportInput &input)
         {QStringLiteral("Olay"), QStringLiteral("Zaman (s)"), QStringLiteral("Yükseklik (m)")}};
     for (const EventRow &row : event_rows(input.analysis))
         events.append({row.label, row.time_s, row.altitude_m});
-    flow.table(QStringLiteral("Olaylar"), events, {0.4, 0.3, 0.3}, true);
+    flow.table(QStringLiteral("Olaylar"), events, widths_of(flow.width(), {0.4, 0.3, 0.3}), true);
 
     flow.space(10);
-    QList<QStringList> figures;
-    for (const TextRow &row : figure_rows(input.analysis.figures))
-        figures.append({row.caption, row.value});
-    flow.table(QStringLiteral("Değerler"), figures, {0.4, 0.6}, false);
+    figures_table(flow, input);
     flow.finish();
 }
 

@@ -13,7 +13,8 @@ namespace tavorin::report {
 // page size and margins, in Turkish:
 //   page 1  title block, the graph with its axis titles, phase key, events and comparisons
 //   then    the data page's header values and apogee verdict, the analysis page's events
-//           and figures, each as that page shows them
+//           and figures (a column per compared flight), each as that page shows them in the
+//           input's unit
 // and on every page the page number and the program's version. The reason when the device
 // cannot be painted on.
 std::optional<QString> paint_flight_report(QPagedPaintDevice &device,

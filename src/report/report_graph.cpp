@@ -2,23 +2,24 @@
 
 #include "common/text_format.h"
 #include "flight/flight_phases.h"
-#include "report/report_texts.h"
+#include "views/graph/comparison_events.h"
 #include "views/graph/event_markers.h"
-#include "views/graph/graph_overlay.h"
 #include "views/graph/graph_renderer.h"
 #include "views/graph/graph_style.h"
+#include "views/graph/graph_widget_state.h"
 #include "views/graph/overlay_legend.h"
-#include "views/graph/sample_search.h"
+#include "views/graph_samples.h"
 
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
+#include <memory>
 #include <set>
 
 namespace tavorin::report {
 namespace {
+
+static_assert(MAX_REPORT_COMPARISONS == graph::MAX_COMPARISONS);
 
 // The graph is laid out as the window lays out one of this many pixels and then scaled onto
 // the page; the window's 15-pixel font keeps its proportion to the plot.
@@ -28,64 +29,64 @@ constexpr int GRAPH_FONT_PX = 14;
 // Room around the graph for the axis titles, in page units.
 constexpr double TITLE_ROOM = 14.0;
 
-struct Samples {
-    QList<double> times_s;
-    QList<double> altitudes;
-    QList<double> velocities;
-    QList<int> phases;
-};
-
-Samples samples_in(const QList<FlightRecord> &records, LengthUnit unit)
-{
-    Samples samples;
-    samples.times_s.reserve(records.size());
-    samples.altitudes.reserve(records.size());
-    samples.velocities.reserve(records.size());
-    samples.phases.reserve(records.size());
-    for (const FlightRecord &record : records) {
-        samples.times_s.append(record.time_s);
-        samples.altitudes.append(length_in(unit, record.altitude_m()));
-        samples.velocities.append(length_in(unit, record.velocity_ms_float()));
-        samples.phases.append(record.phase);
-    }
-    return samples;
-}
-
-QList<double> in_unit(const QList<double> &values, LengthUnit unit)
-{
-    if (unit == LengthUnit::Metres)
-        return values;
-    QList<double> converted;
-    converted.reserve(values.size());
-    for (const double value : values)
-        converted.append(length_in(unit, value));
-    return converted;
-}
-
-std::optional<graph::TimeWindow> widened(std::optional<graph::TimeWindow> window,
-                                         const QList<double> &times)
-{
-    const std::optional<graph::TimeWindow> more = graph::full_time_range(times);
-    if (!more)
-        return window;
-    if (!window)
-        return more;
-    return graph::TimeWindow{std::min(window->start_t, more->start_t),
-                             std::max(window->end_t, more->end_t)};
-}
-
-std::optional<double> in_metres(std::optional<double> length, LengthUnit unit)
-{
-    if (!length || unit == LengthUnit::Metres)
-        return length;
-    return *length * METRES_PER_FOOT;
-}
-
 QFont graph_font(const QFont &page_font)
 {
     QFont font = page_font;
     font.setPixelSize(GRAPH_FONT_PX);
     return font;
+}
+
+// The window's graph of the flight: its samples, events and comparisons (lift-offs met, scales
+// over all), texts in the input's unit.
+std::unique_ptr<graph::GraphWidgetState> graph_state(const FlightReportInput &input)
+{
+    auto state = std::make_unique<graph::GraphWidgetState>();
+    const GraphSamples samples = graph_samples(input.flight.records);
+    state->set_samples(samples.times_s, samples.altitudes_m, samples.velocities_ms, samples.phases);
+    QList<graph::EventMarker> markers;
+    for (const FlightEvent &event : input.analysis.events())
+        markers.append({event.time_s, flight_event_label(event.kind)});
+    state->set_event_markers(markers);
+    for (const ComparisonFlight &flight : input.comparisons) {
+        if (!state->add_overlay(flight))
+            break; // as many as the window holds
+    }
+    state->set_unit(input.unit);
+    if (!input.dump_name.isEmpty())
+        state->flight_name = input.dump_name;
+    return state;
+}
+
+// What the window's static picture draws, in its order, as vectors in the painter's font:
+// the graph, the events and the comparisons with their legend. Returns each comparison's
+// Δ apogee.
+QStringList paint_graph(QPainter &painter, const graph::GraphWidgetState &state,
+                        const graph::GraphFrame &frame)
+{
+    graph::paint_static_graph(painter, frame, state.series(), graph::LineDetail::Automatic);
+    const QList<graph::ShownComparison> &shown = state.comparisons.shown();
+    QStringList differences;
+    QList<graph::LegendEntry> entries;
+    for (const graph::ShownComparison &comparison : shown) {
+        differences.append(graph::apogee_difference_text(state.summary.highest_altitude_m,
+                                                         comparison.series.apogee_m, frame.unit));
+        entries.append({comparison.series.name, differences.constLast(), comparison.look.rgb,
+                        comparison.look.altitude_style});
+    }
+    // The legend's box as it is drawn below, grown to its entries in this font: the labels
+    // keep clear of it.
+    QList<QRectF> kept_clear;
+    if (!shown.isEmpty())
+        kept_clear.append(graph::overlay_legend_box(frame, painter.font(), entries));
+    graph::paint_event_markers(painter, frame, state.event_markers, kept_clear);
+    if (shown.isEmpty())
+        return differences;
+    graph::paint_comparison_events(painter, frame, shown, kept_clear);
+    for (const graph::ShownComparison &comparison : shown)
+        graph::paint_overlay(painter, frame, comparison.series, comparison.look.rgb,
+                             comparison.look.altitude_style);
+    graph::paint_overlay_legend(painter, frame, state.flight_name, entries);
+    return differences;
 }
 
 } // namespace
@@ -128,69 +129,28 @@ double paint_phase_key(QPainter &painter, QPointF top_left, double width,
 QStringList paint_report_graph(QPainter &painter, const QRectF &target,
                                const FlightReportInput &input)
 {
-    // The graph's pieces label their ticks in metres, so the graph is drawn in metres until
-    // they take a unit too; then this is `input.unit`.
-    const LengthUnit unit = LengthUnit::Metres;
-    const Samples shown = samples_in(input.flight.records, unit);
-    const graph::GraphSeries series{shown.times_s, shown.altitudes, shown.velocities, shown.phases,
-                                    graph::times_are_sorted(shown.times_s)};
-    const std::optional<double> shown_lift_off = graph::shown_lift_off_time(series);
-
-    QList<graph::OverlaySeries> overlays;
-    std::optional<graph::TimeWindow> full = graph::full_time_range(shown.times_s);
-    double altitude_max = graph::altitude_maximum(shown.altitudes);
-    double velocity_max = graph::velocity_magnitude(shown.velocities);
-    for (const ReportComparison &comparison : input.comparisons) {
-        overlays.append(graph::aligned_overlay(
-            comparison.name, comparison.times_s, in_unit(comparison.altitudes_m, unit),
-            in_unit(comparison.velocities_ms, unit), std::nullopt, shown_lift_off));
-        const graph::OverlaySeries &overlay = overlays.constLast();
-        full = widened(full, overlay.times);
-        altitude_max = std::max(altitude_max, graph::altitude_maximum(overlay.altitudes));
-        velocity_max = std::max(velocity_max, graph::velocity_magnitude(overlay.velocities));
-    }
+    const std::unique_ptr<graph::GraphWidgetState> state = graph_state(input);
 
     // The graph inside the room its axis titles take.
     const QRectF plot_room = target.adjusted(TITLE_ROOM, 0, -TITLE_ROOM, -TITLE_ROOM);
     const double scale = std::min(plot_room.width() / GRAPH_W, plot_room.height() / GRAPH_H);
     const QRectF graph_rect(plot_room.left(), plot_room.top(), GRAPH_W * scale, GRAPH_H * scale);
-    const std::optional<graph::GraphFrame> frame =
-        graph::make_frame(QSize(GRAPH_W, GRAPH_H), graph::drawing_window(std::nullopt, full),
-                          altitude_max, velocity_max);
+    const std::optional<graph::GraphFrame> frame = state->frame(QSize(GRAPH_W, GRAPH_H));
 
     QStringList lines;
     painter.save();
     painter.translate(graph_rect.topLeft());
     painter.scale(scale, scale);
     painter.setClipRect(QRect(0, 0, GRAPH_W, GRAPH_H));
-    const QFont page_font = painter.font();
-    painter.setFont(graph_font(page_font));
-    if (!frame || shown.times_s.isEmpty()) {
+    painter.setFont(graph_font(painter.font()));
+    if (!frame) {
         graph::paint_empty_graph(painter, QSize(GRAPH_W, GRAPH_H));
     } else {
-        graph::paint_static_graph(painter, *frame, series, graph::LineDetail::Automatic);
-        QList<graph::EventMarker> markers;
-        for (const FlightEvent &event : input.analysis.events())
-            markers.append({event.time_s, flight_event_label(event.kind)});
-        QList<QRectF> kept_clear;
-        if (!overlays.isEmpty())
-            kept_clear.append(graph::overlay_legend_box(*frame));
-        graph::paint_event_markers(painter, *frame, markers, kept_clear);
-        const std::optional<double> shown_apogee = graph::highest_altitude(shown.altitudes);
-        for (const graph::OverlaySeries &overlay : overlays) {
-            graph::paint_overlay(painter, *frame, overlay);
-            // Δ apogee in metres whatever the unit drawn, as the window's legend gives it.
+        const QStringList differences = paint_graph(painter, *state, *frame);
+        const QList<graph::ShownComparison> &shown = state->comparisons.shown();
+        for (qsizetype i = 0; i < shown.size(); ++i)
             lines.append(
-                format_text("Karşılaştırma: {} — {}", overlay.name,
-                            graph::apogee_difference_text(in_metres(shown_apogee, unit),
-                                                          in_metres(overlay.apogee_m, unit))));
-        }
-        if (!overlays.isEmpty()) {
-            const graph::OverlaySeries &first = overlays.constFirst();
-            const QString difference = lines.constFirst().section(QStringLiteral(" — "), -1);
-            graph::paint_overlay_legend(painter, *frame, input.dump_name,
-                                        {graph::LegendEntry{first.name, difference}});
-        }
+                format_text("Karşılaştırma: {} — {}", shown[i].series.name, differences[i]));
     }
     painter.restore();
 
@@ -209,9 +169,9 @@ QStringList paint_report_graph(QPainter &painter, const QRectF &target,
         painter.restore();
     };
     vertical_title(graph_rect.left() - TITLE_ROOM / 2, -90,
-                   format_text("Yükseklik ({})", length_unit_name(unit)));
+                   format_text("Yükseklik ({})", length_symbol(input.unit)));
     vertical_title(graph_rect.right() + TITLE_ROOM / 2, 90,
-                   format_text("Hız ({})", speed_unit_name(unit)));
+                   format_text("Hız ({})", speed_symbol(input.unit)));
     painter.restore();
     return lines;
 }

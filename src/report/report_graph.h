@@ -11,9 +11,9 @@ class QPainter;
 namespace tavorin::report {
 
 // The graph's picture on a page: the window's static graph (no hover, no cursor) drawn as
-// vectors into `target`, its events marked, the comparisons laid over it with their legend, and
-// around it the axis titles with their units. Returns the lines under it: one per comparison
-// with its Δ apogee.
+// vectors into `target`, its events marked, the comparisons laid over it with their events and
+// legend, and around it the axis titles; every length and speed in `input.unit`. Returns the
+// lines under it: one per comparison drawn with its Δ apogee.
 QStringList paint_report_graph(QPainter &painter, const QRectF &target,
                                const FlightReportInput &input);
 

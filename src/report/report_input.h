@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/length_unit.h"
+#include "flight/comparison_flight.h"
 #include "flight/flight.h"
 #include "flight/flight_analysis.h"
 #include "logbook/flight_entry.h"
@@ -10,16 +12,8 @@
 
 namespace tavorin::report {
 
-// The unit lengths are shown in; speeds follow (m/s or ft/s).
-enum class LengthUnit { Metres, Feet };
-
-// A flight laid over the shown one, already on the shown flight's clock.
-struct ReportComparison {
-    QString name;
-    QList<double> times_s;
-    QList<double> altitudes_m;
-    QList<double> velocities_ms; // may be empty
-};
+// The compared flights a document shows: as many as the window's graph holds.
+inline constexpr qsizetype MAX_REPORT_COMPARISONS = 3;
 
 // Everything a document of one flight shows, gathered by whoever shows the flight.
 struct FlightReportInput {
@@ -29,8 +23,13 @@ struct FlightReportInput {
     QString recorded_at;          // when the flight was recorded, as shown; empty when unknown
     std::optional<OwnFields> own; // the logbook's fields, when the flight is in the logbook
     double sample_rate_hz = 200.0;
-    QList<ReportComparison> comparisons;
-    LengthUnit unit = LengthUnit::Metres; // the graph's axes stay in metres for now
+    // The flights compared with this one, as given (on their own clocks), in the window's
+    // order; the graph meets their lift-offs with this flight's as the window does, and shows
+    // the first MAX_REPORT_COMPARISONS.
+    QList<ComparisonFlight> comparisons;
+    // Of the graph's texts and the figures (their first unit); the header values and the
+    // events stay in metres, as their pages show them.
+    LengthUnit unit = LengthUnit::Metres;
 };
 
 // The input for a flight decoded at `sample_rate_hz` from the dump at `dump_path`: analysed,

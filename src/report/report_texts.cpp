@@ -2,7 +2,10 @@
 
 #include "build_version.h"
 #include "common/text_format.h"
+#include "flight/comparison_figures.h"
 #include "flight/phase_queries.h"
+#include "views/flight_analysis_comparison.h"
+#include "views/flight_analysis_text.h"
 
 #include <algorithm>
 
@@ -78,19 +81,21 @@ QString program_version_text()
                           ")");
 }
 
-double length_in(LengthUnit unit, double metres)
+FigureTable figure_table(const FlightReportInput &input)
 {
-    return unit == LengthUnit::Feet ? metres / METRES_PER_FOOT : metres;
-}
-
-QString length_unit_name(LengthUnit unit)
-{
-    return unit == LengthUnit::Feet ? QStringLiteral("ft") : QStringLiteral("m");
-}
-
-QString speed_unit_name(LengthUnit unit)
-{
-    return unit == LengthUnit::Feet ? QStringLiteral("ft/s") : QStringLiteral("m/s");
+    FigureTable table{{QStringLiteral("Değer"), QStringLiteral("Sonuç")}, {}};
+    for (const TextRow &row : figure_rows(input.analysis.figures, input.unit))
+        table.rows.append({row.caption, row.value});
+    for (const ComparisonFlight &flight :
+         input.comparisons.first(std::min(input.comparisons.size(), MAX_REPORT_COMPARISONS))) {
+        table.heading.append(flight.name);
+        const QList<QString> cells =
+            comparison_figure_cells(input.analysis.figures, comparison_figures(flight), input.unit);
+        // The page leaves a row past the cells blank (the summary's note).
+        for (qsizetype row = 0; row < table.rows.size(); ++row)
+            table.rows[row].append(row < cells.size() ? cells[row] : QString());
+    }
+    return table;
 }
 
 } // namespace tavorin::report

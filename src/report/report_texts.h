@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The Turkish texts of a flight's documents beyond those of the pages they repeat.
 namespace tavorin::report {
@@ -30,9 +31,13 @@ QString page_number_text(int page, int pages);
 // "Tavorin Flight Console 1.0.0 (git abc1234)".
 QString program_version_text();
 
-// Lengths and speeds in the chosen unit, and their unit names ("m", "ft"; "m/s", "ft/s").
-double length_in(LengthUnit unit, double metres);
-QString length_unit_name(LengthUnit unit);
-QString speed_unit_name(LengthUnit unit);
+// The analysis page's figures table as the page shows it in `input.unit`: its heading
+// ("Değer", "Sonuç", each compared flight's name) and a row per figure with its caption, its
+// value and a cell per compared flight (comparison_figure_cells).
+struct FigureTable {
+    QStringList heading;
+    QList<QStringList> rows;
+};
+FigureTable figure_table(const FlightReportInput &input);
 
 } // namespace tavorin::report

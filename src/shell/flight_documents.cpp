@@ -51,11 +51,8 @@ std::optional<report::FlightReportInput> FlightDocuments::report_input() const
     report::FlightReportInput input =
         report::report_input(*flight_, dump_path_, sample_rate_hz_, entry);
     input.unit = unit_;
-    if (graph_) {
-        for (const SimpleGraphWidget::ShownComparison &shown : graph_->comparisons())
-            input.comparisons.append(
-                {shown.name, shown.times_s, shown.altitudes_m, shown.velocities_ms});
-    }
+    if (graph_)
+        input.comparisons = graph_->comparison_flights();
     return input;
 }
 

@@ -40,7 +40,7 @@ public:
     bool has_flight() const { return flight_.has_value(); }
     // The logbook the title block's fields come from; none leaves them out.
     void set_logbook(FlightLogbook *logbook) { logbook_ = logbook; }
-    void set_unit(report::LengthUnit unit) { unit_ = unit; }
+    void set_unit(LengthUnit unit) { unit_ = unit; }
     // Replaces Qt's print dialog (tests print to a PDF file).
     void set_printer_choice(PrinterChoice choice) { choose_printer_ = std::move(choice); }
 
@@ -64,7 +64,7 @@ private:
     QString dump_path_;
     QByteArray dump_;
     double sample_rate_hz_ = 200.0;
-    report::LengthUnit unit_ = report::LengthUnit::Metres;
+    LengthUnit unit_ = LengthUnit::Metres;
     PrinterChoice choose_printer_;
     SaveLocation pdf_location_;
     SaveLocation workbook_location_;

@@ -69,8 +69,7 @@ void MainWindow::apply_units(LengthUnit unit)
     analysis_page->set_units(unit);
     csv_export->set_units(unit);
     if (documents)
-        documents->set_unit(unit == LengthUnit::Feet ? report::LengthUnit::Feet
-                                                     : report::LengthUnit::Metres);
+        documents->set_unit(unit);
 }
 
 } // namespace tavorin

@@ -14,8 +14,7 @@ namespace tavorin {
 void MainWindow::add_document_actions()
 {
     documents = new FlightDocuments(*dialogs_, graph_widget, this);
-    documents->set_unit(graph_widget->units() == LengthUnit::Feet ? report::LengthUnit::Feet
-                                                                  : report::LengthUnit::Metres);
+    documents->set_unit(graph_widget->units());
     connect(flight_table, &FlightDataTable::pdf_report_requested, this,
             [this] { documents->save_pdf(this); });
     connect(flight_table, &FlightDataTable::print_requested, this,

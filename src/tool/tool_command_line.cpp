@@ -113,8 +113,8 @@ QString help_text()
         "                      verilmezse config.json'daki read_timeout_s (varsayılan 30)\n"
         "  --programmer AD     read için programlayıcı: jtag2updi ya da serialupdi;\n"
         "                      verilmezse config.json dosyasındaki programmer değeri\n"
-        "  --units m|ft        info metninin, csv tablosunun ve png grafiğinin uzunluk birimi\n"
-        "                      (varsayılan m)\n"
+        "  --units m|ft        info metninin, csv tablosunun, png grafiğinin ve pdf\n"
+        "                      raporunun uzunluk birimi (varsayılan m)\n"
         "  --verbose           Ayrıntılı tanı satırları (DEBUG: ...) standart hataya\n"
         "  -h, --help          Bu yardımı gösterir\n"
         "  --version           Sürümü ve derlendiği git işlemesini gösterir\n"
@@ -200,8 +200,9 @@ CommandLine parse_command_line(const QStringList &arguments)
           only_with(programmer_option, is_read, "read"),
           only_with(units_option,
                     (*subcommand == Subcommand::Info && !parser.isSet(json_option)) ||
-                        *subcommand == Subcommand::Csv || *subcommand == Subcommand::Png,
-                    "info (metin), csv ve png"),
+                        *subcommand == Subcommand::Csv || *subcommand == Subcommand::Png ||
+                        *subcommand == Subcommand::Pdf,
+                    "info (metin), csv, png ve pdf"),
           only_with(rate_option, !is_read, "info, report, csv, png, pdf, xlsx ve hex"),
           only_with(output_option, takes_output, "report, csv, png, pdf, xlsx ve read")}) {
         if (error)

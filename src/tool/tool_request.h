@@ -24,7 +24,7 @@ struct ToolRequest {
     QString programmer;           // --programmer for `read`; empty: the console's setting
     std::optional<int> timeout_s; // read --timeout; none: the console's read_timeout_s
     bool verbose = false;         // --verbose: the libraries' "DEBUG: " lines reach standard error
-    LengthUnit units = LengthUnit::Metres; // --units: of info's text, the CSV and the PNG
+    LengthUnit units = LengthUnit::Metres; // --units: of info's text, CSV, PNG and PDF
 };
 
 // Exit codes of the tool.

@@ -48,14 +48,16 @@ Outcome report_bytes(const DecodedFlight &flight)
 }
 
 // What the documents show of a flight: the logbook's entry, when the console's logbook holds
-// this dump, gives its fields and its date.
+// this dump, gives its fields and its date; --units the unit of the PDF's graph and figures.
 report::FlightReportInput document_input(const ToolRequest &request, const DecodedFlight &flight,
                                          const QByteArray &dump, const QString &data_dir)
 {
     const Flight shown{*flight.parser.header, flight.parser.records, flight.synthesized};
     const QString name = request.dump_path == STANDARD_STREAM ? QString() : request.dump_path;
-    return report::report_input(shown, name, flight.rate_hz,
-                                report::logbook_entry_in(data_dir, dump, flight.rate_hz));
+    report::FlightReportInput input = report::report_input(
+        shown, name, flight.rate_hz, report::logbook_entry_in(data_dir, dump, flight.rate_hz));
+    input.unit = request.units;
+    return input;
 }
 
 Outcome document_bytes(const report::DocumentBytes &bytes)

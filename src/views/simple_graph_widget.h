@@ -33,14 +33,6 @@ class SimpleGraphWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // A flight laid over this one, as drawn: its times on this flight's clock.
-    struct ShownComparison {
-        QString name;
-        QList<double> times_s;
-        QList<double> altitudes_m;
-        QList<double> velocities_ms;
-    };
-
     explicit SimpleGraphWidget(QWidget *parent = nullptr);
     ~SimpleGraphWidget() override;
 
@@ -83,8 +75,6 @@ public:
     qsizetype comparison_count() const;
     // The compared flights as given, on their own clocks, in the order they were added.
     QList<ComparisonFlight> comparison_flights() const;
-    // Each compared flight as drawn (for documents).
-    QList<ShownComparison> comparisons() const;
     // The sample rate a compared dump is decoded at.
     void set_comparison_rate_hz(double frequency_hz);
     // Asks for a dump, a flight CSV or a simulation export and lays its flight over this one;

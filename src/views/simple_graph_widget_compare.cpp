@@ -84,14 +84,4 @@ void SimpleGraphWidget::add_remove_one_menu(QMenu &menu)
     }
 }
 
-QList<SimpleGraphWidget::ShownComparison> SimpleGraphWidget::comparisons() const
-{
-    QList<ShownComparison> shown;
-    for (const graph::ShownComparison &comparison : state_->comparisons.shown()) {
-        const graph::OverlaySeries &overlay = comparison.series;
-        shown.append({overlay.name, overlay.times, overlay.altitudes, overlay.velocities});
-    }
-    return shown;
-}
-
 } // namespace tavorin

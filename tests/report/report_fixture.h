@@ -8,6 +8,18 @@
 
 namespace tavorin::test {
 
+// The flight as a compared one named `name`, its altitudes and speeds scaled by `share`, with
+// the flight's own events.
+inline ComparisonFlight scaled_comparison(const Flight &flight, const QString &name, double share)
+{
+    ComparisonFlight comparison = comparison_flight_of(flight, name);
+    for (double &altitude_m : comparison.altitude_m)
+        altitude_m *= share;
+    for (double &velocity_ms : comparison.velocity_ms)
+        velocity_ms *= share;
+    return comparison;
+}
+
 inline report::FlightReportInput report_fixture(bool with_comparison = true)
 {
     Flight flight = stretched_flight(whole_flight_stretches(), 10.0);
@@ -22,14 +34,9 @@ inline report::FlightReportInput report_fixture(bool with_comparison = true)
                  QStringLiteral("Rüzgâr hafifti; İniş düzgün.")};
     report::FlightReportInput input = report::report_input(
         flight, QStringLiteral("/veri/eeprom_dump_20250615_143210.bin"), 10.0, entry);
-    if (with_comparison) {
-        report::ReportComparison comparison{QStringLiteral("simülasyon.csv"), {}, {}, {}};
-        for (const FlightRecord &record : flight.records) {
-            comparison.times_s.append(record.time_s);
-            comparison.altitudes_m.append(record.altitude_m() * 80.0 / 90.0);
-        }
-        input.comparisons.append(comparison);
-    }
+    if (with_comparison)
+        input.comparisons.append(
+            scaled_comparison(flight, QStringLiteral("simülasyon.csv"), 80.0 / 90.0));
     return input;
 }
 

@@ -1,7 +1,8 @@
 // The PDF report and its printed pages, read back with poppler-utils: every figure as the
 // analysis page shows it, Turkish letters intact, a drawn first page, fonts embedded.
 
-#include "document_tools.h"
+#include "common/text_format.h"
+#include "pdf_reading.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report_fixture.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,19 +31,11 @@ QByteArray pdf_of(const report::FlightReportInput &input)
     return std::get<QByteArray>(bytes);
 }
 
-// pdftotext's text of a PDF file, pages in order, columns kept on their lines.
-QString pdf_text(const QString &path)
-{
-    const std::optional<test::ToolRun> run = test::run_tool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    return run && run->exit_code == 0 ? QString::fromUtf8(run->output) : QString();
-}
-
-// Every text the report must carry, as the pages it repeats show them.
+// Every text the report must carry, as the pages it repeats show them in the input's unit.
 QStringList expected_texts(const report::FlightReportInput &input)
 {
     QStringList texts;
-    for (const TextRow &row : figure_rows(input.analysis.figures))
+    for (const TextRow &row : figure_rows(input.analysis.figures, input.unit))
         texts << row.caption << row.value;
     for (const EventRow &row : event_rows(input.analysis))
         texts << row.label << row.time_s << row.altitude_m;
@@ -49,15 +44,10 @@ QStringList expected_texts(const report::FlightReportInput &input)
     for (const report::ReportRow &row : report::header_value_rows(input.flight))
         texts << row.caption << row.value;
     texts << report::apogee_verdict(input.flight) << report::program_version_text()
-          << QStringLiteral("Zaman (s)") << QStringLiteral("Motorlu Uçuş");
+          << QStringLiteral("Zaman (s)") << QStringLiteral("Motorlu Uçuş")
+          << format_text("Yükseklik ({})", length_symbol(input.unit))
+          << format_text("Hız ({})", speed_symbol(input.unit));
     return texts;
-}
-
-bool have_poppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
 } // namespace
@@ -68,7 +58,7 @@ class TestReportPdf : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!have_poppler())
+        if (!test::have_poppler())
             QSKIP("poppler-utils (pdftotext, pdftoppm, pdffonts) is not installed; "
                   "scripts/install-deps.sh installs it");
         QVERIFY(scratch_.isValid());
@@ -78,16 +68,26 @@ private slots:
     {
         QTest::addColumn<bool>("with_comparison");
         QTest::addColumn<bool>("synthesized");
-        QTest::newRow("alone") << false << false;
-        QTest::newRow("compared") << true << false;
-        QTest::newRow("made up from a summary") << false << true;
+        QTest::addColumn<LengthUnit>("unit");
+        // 90 m against 80 m: 10 m (32.8 ft) and 12.5 % higher.
+        QTest::addColumn<QString>("difference");
+        const QString metres = QStringLiteral("simülasyon.csv — Δ apogee: +10.0 m (+12.5 %)");
+        const QString feet = QStringLiteral("simülasyon.csv — Δ apogee: +32.8 ft (+12.5 %)");
+        QTest::newRow("alone") << false << false << LengthUnit::Metres << metres;
+        QTest::newRow("compared") << true << false << LengthUnit::Metres << metres;
+        QTest::newRow("made up from a summary") << false << true << LengthUnit::Metres << metres;
+        QTest::newRow("alone in feet") << false << false << LengthUnit::Feet << feet;
+        QTest::newRow("compared in feet") << true << false << LengthUnit::Feet << feet;
     }
     void text_holds_every_figure()
     {
         QFETCH(bool, with_comparison);
         QFETCH(bool, synthesized);
+        QFETCH(LengthUnit, unit);
+        QFETCH(QString, difference);
         report::FlightReportInput input = test::report_fixture(with_comparison);
         input.flight.records_synthesized = synthesized;
+        input.unit = unit;
         const QString path = scratch_.filePath(QStringLiteral("rapor.pdf"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -96,7 +96,7 @@ private slots:
         file.write(pdf);
         file.close();
 
-        const QString text = pdf_text(path);
+        const QString text = test::pdf_text(path);
         QVERIFY(!text.isEmpty());
         for (const QString &expected : expected_texts(input)) {
             if (!text.contains(expected))
@@ -108,9 +108,14 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("15.06.2025 14:32:10"))); // from the dump's name
         QCOMPARE(text.contains(QString::fromUtf8(SYNTHESIZED_RECORDS_NOTE)), synthesized);
         QCOMPARE(text.contains(QStringLiteral("Özetten üretildi, ölçülmedi")), synthesized);
-        // 90 m against 80 m: 10 m and 12.5 % higher.
-        QCOMPARE(text.contains(QStringLiteral("simülasyon.csv — Δ apogee: +10.0 m (+12.5 %)")),
-                 with_comparison);
+        QCOMPARE(text.contains(difference), with_comparison);
+        // The altitude axis's ticks are whole numbers of the unit ("325 ft"); the header's
+        // values keep their metres with decimals.
+        const QRegularExpression tick(QStringLiteral("(?<![\\d.])\\d+ (m|ft)\\b"));
+        QSet<QString> tick_units;
+        for (QRegularExpressionMatchIterator it = tick.globalMatch(text); it.hasNext();)
+            tick_units.insert(it.next().captured(1));
+        QCOMPARE(tick_units, QSet<QString>{QString::fromLatin1(length_symbol(unit))});
 
         // Every page numbered out of the whole.
         const qsizetype pages = text.count(QLatin1Char('\f'));
@@ -183,7 +188,7 @@ private slots:
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         QCOMPARE(report::paint_flight_report(printer, input), std::nullopt);
-        const QString text = pdf_text(path);
+        const QString text = test::pdf_text(path);
         for (const QString &expected : expected_texts(input))
             QVERIFY2(text.contains(expected), qPrintable(expected));
     }
@@ -205,7 +210,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pdf);
         file.close();
-        const QString text = pdf_text(path);
+        const QString text = test::pdf_text(path);
         for (const TextRow &row : figure_rows(input.analysis.figures))
             QVERIFY2(text.contains(row.value), qPrintable(row.value));
     }

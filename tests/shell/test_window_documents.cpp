@@ -37,11 +37,12 @@ QAction *action_named(QMenu &menu, const QString &text)
     return nullptr;
 }
 
-QString pdf_text(const QString &path)
+// pdftotext's text: laid out, or with "-raw" in the order drawn.
+QString pdf_text(const QString &path, const char *mode = "-layout")
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+                  {QString::fromLatin1(mode), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -62,9 +63,7 @@ QString workbook_xml(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Every text of a table widget, cell by cell.
-// The cells of the first `columns` columns (all by default). The figures table's columns after
-// the second are the compared flights', which the report gives in its own comparison lines.
+// The cells of the first `columns` columns (all by default).
 QStringList cell_texts(const QTableWidget &table, int columns = 1000)
 {
     QStringList texts;
@@ -76,10 +75,10 @@ QStringList cell_texts(const QTableWidget &table, int columns = 1000)
 }
 
 // The window with the example flight shown, named in its logbook and compared with the example
-// simulation.
-MainWindow &shown_flight(WindowFixture &fixture)
+// simulation; lengths in `units` ("m" or "ft").
+MainWindow &shown_flight(WindowFixture &fixture, const char *units = "m")
 {
-    fixture.write_config("{\"flight_frequency\": 2}");
+    fixture.write_config(QByteArray("{\"flight_frequency\": 2, \"units\": \"") + units + "\"}");
     MainWindow &window = fixture.open();
     window.process_file(EXAMPLE_DUMP);
     if (window.logbook_model && window.logbook_model->rowCount() == 1) {
@@ -141,15 +140,19 @@ private slots:
     void pdf_holds_what_the_pages_show_data()
     {
         QTest::addColumn<bool>("from_menu");
-        QTest::newRow("data page's menu") << true;
-        QTest::newRow("analysis page's button") << false;
+        QTest::addColumn<QByteArray>("units");
+        QTest::newRow("data page's menu") << true << QByteArray("m");
+        QTest::newRow("analysis page's button") << false << QByteArray("m");
+        QTest::newRow("analysis page's button, feet") << false << QByteArray("ft");
     }
     void pdf_holds_what_the_pages_show()
     {
         QFETCH(bool, from_menu);
+        QFETCH(QByteArray, units);
         WindowFixture fixture;
-        MainWindow &window = shown_flight(fixture);
+        MainWindow &window = shown_flight(fixture, units.constData());
         QVERIFY(window.graph_widget->has_comparison());
+        window.graph_widget->grab(); // the legend as the window draws it
         const QString path = QDir(fixture.root_path()).filePath(QStringLiteral("rapor.pdf"));
         fixture.dialogs.answer_next(path);
         if (from_menu) {
@@ -163,15 +166,23 @@ private slots:
                  QStringLiteral("standard_flight_rapor.pdf"));
         const QString text = pdf_text(path);
         QVERIFY(!text.isEmpty());
-        for (const QString &shown : cell_texts(*window.analysis_page->figures_table, 2) +
+        // Every cell of the figures table, the compared flight's column too (in the order
+        // drawn: a long cell wraps in its column), and the events.
+        QCOMPARE(window.analysis_page->figures_table->columnCount(), 3);
+        const QString drawn = pdf_text(path, "-raw").simplified();
+        for (const QString &shown : cell_texts(*window.analysis_page->figures_table) +
                                         cell_texts(*window.analysis_page->events_table))
-            QVERIFY2(text.contains(shown), qPrintable(shown));
+            QVERIFY2(drawn.contains(shown), qPrintable(shown));
         for (QLabel *label : window.flight_table->header_labels)
             QVERIFY2(text.contains(label->text()), qPrintable(label->text()));
         QVERIFY(text.contains(QStringLiteral("Göktuğ-3 İzci")));
         QVERIFY(text.contains(QStringLiteral("2 Hz")));
-        QVERIFY(text.contains(
-            tavorin::SimpleGraphWidgetTestAccess::legend_difference(*window.graph_widget)));
+        // The graph's legend and axis in the window's unit.
+        const QString difference =
+            tavorin::SimpleGraphWidgetTestAccess::legend_difference(*window.graph_widget);
+        QVERIFY(difference.endsWith(QStringLiteral(" %)")));
+        QVERIFY2(text.contains(difference), qPrintable(difference));
+        QVERIFY(text.contains(QStringLiteral("Yükseklik (%1)").arg(QString::fromLatin1(units))));
     }
 
     void printing_prints_the_same_pages()
@@ -188,8 +199,8 @@ private slots:
         });
         window.analysis_page->print_button->click();
         QCOMPARE(asked, 1);
-        const QString text = pdf_text(path);
-        for (const QString &shown : cell_texts(*window.analysis_page->figures_table, 2))
+        const QString text = pdf_text(path, "-raw").simplified();
+        for (const QString &shown : cell_texts(*window.analysis_page->figures_table))
             QVERIFY2(text.contains(shown), qPrintable(shown));
         QVERIFY(text.contains(QStringLiteral("Göktuğ-3 İzci")));
 

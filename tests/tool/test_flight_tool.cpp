@@ -301,16 +301,24 @@ private slots:
         QTest::addColumn<QString>("dump");
         QTest::addColumn<QStringList>("rate_option");
         QTest::addColumn<double>("rate_hz");
-        QTest::newRow("standard flight") << "standard_flight.bin" << QStringList{} << 200.0;
+        QTest::addColumn<tavorin::LengthUnit>("unit"); // the PDF's, given with --units ft
+        QTest::newRow("standard flight")
+            << "standard_flight.bin" << QStringList{} << 200.0 << tavorin::LengthUnit::Metres;
         QTest::newRow("standard flight at 50 Hz")
-            << "standard_flight.bin" << QStringList{"--rate", "50"} << 50.0;
-        QTest::newRow("summary only") << "arduino_summary.bin" << QStringList{} << 200.0;
+            << "standard_flight.bin" << QStringList{"--rate", "50"} << 50.0
+            << tavorin::LengthUnit::Metres;
+        QTest::newRow("standard flight at 2 Hz in feet")
+            << "standard_flight.bin" << QStringList{"--rate", "2"} << 2.0
+            << tavorin::LengthUnit::Feet;
+        QTest::newRow("summary only")
+            << "arduino_summary.bin" << QStringList{} << 200.0 << tavorin::LengthUnit::Metres;
     }
     void documents_hold_the_windows_figures()
     {
         QFETCH(QString, dump);
         QFETCH(QStringList, rate_option);
         QFETCH(double, rate_hz);
+        QFETCH(tavorin::LengthUnit, unit);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         ToolHome home;
@@ -331,7 +339,11 @@ private slots:
         const QString xlsx = home.path("ucus.xlsx");
         const QString logbook_file = QDir(home.data_dir()).filePath("logbook.sqlite");
         const QByteArray logbook_before = read_whole(logbook_file);
-        QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option).exit_code, 0);
+        const QStringList units_option =
+            unit == tavorin::LengthUnit::Feet ? QStringList{"--units", "ft"} : QStringList{};
+        QCOMPARE(home.run(QStringList{"pdf", example(dump), "-o", pdf} + rate_option + units_option)
+                     .exit_code,
+                 0);
         QCOMPARE(home.run(QStringList{"xlsx", example(dump), "-o", xlsx} + rate_option).exit_code,
                  0);
         QVERIFY(read_whole(xlsx).startsWith("PK"));
@@ -345,8 +357,10 @@ private slots:
             {*window.header, window.records, window.records_synthesized}, rate_hz);
         // A long value (the summary's note) may wrap onto the next line of the page.
         const QString flowing_text = pdf_text.simplified();
-        for (const tavorin::TextRow &row : tavorin::figure_rows(analysis.figures))
+        for (const tavorin::TextRow &row : tavorin::figure_rows(analysis.figures, unit))
             QVERIFY2(flowing_text.contains(row.value), qPrintable(row.value));
+        const QString symbol = QString::fromLatin1(tavorin::length_symbol(unit));
+        QVERIFY(pdf_text.contains(QStringLiteral("Yükseklik (%1)").arg(symbol)));
         for (const tavorin::EventRow &row : tavorin::event_rows(analysis))
             QVERIFY2(pdf_text.contains(row.label + QString(' ')), qPrintable(row.label));
         for (const char *own : {"Gökdoğan", "Çelik F40", "Şile", "Rüzgârlı", "Uçuş Raporu"})
@@ -633,7 +647,7 @@ private slots:
                                       << "HATA: Geçersiz birim: yd (m ya da ft)";
         QTest::newRow("--units with report")
             << QStringList{"report", dump, "-o", "@/out", "--units", "ft"} << 2
-            << "HATA: --units yalnızca info (metin), csv ve png ile kullanılır";
+            << "HATA: --units yalnızca info (metin), csv, png ve pdf ile kullanılır";
     }
     void failures()
     {
