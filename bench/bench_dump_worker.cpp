@@ -4,6 +4,7 @@
 #include "device/avrdude_dump_thread.h"
 #include "registered_benchmarks.h"
 #include "support/emulator_session.h"
+#include "support/system_avrdude.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,9 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QString AVRDUDE = QStringLiteral("/usr/bin/avrdude");
-const QString AVRDUDE_CONF = QStringLiteral("/etc/avrdude.conf");
 
 // How a run is taken: the tool alone, or through the worker with every line delivered queued to
 // this thread, one progress_update each or, as the window takes them, in progress_lines batches.
@@ -78,9 +76,9 @@ void run(benchmark::State &state, const QStringList &command, Route route)
 
 QStringList avrdude_command(const QString &port, const QString &output)
 {
-    return {AVRDUDE,
+    return {tavorin::test::SYSTEM_AVRDUDE,
             "-C",
-            AVRDUDE_CONF,
+            tavorin::test::SYSTEM_AVRDUDE_CONF,
             "-p",
             "t1616",
             "-c",
