@@ -5,8 +5,7 @@
 #include "support/settings_map_to_string.h"
 
 using tavorin::SettingsMap;
-using tavorin::test::read_file;
-using tavorin::test::write_file;
+using namespace tavorin::test;
 
 namespace {
 

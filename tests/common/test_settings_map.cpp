@@ -7,9 +7,7 @@
 
 using tavorin::SettingsFileState;
 using tavorin::SettingsMap;
-using tavorin::test::five_key_defaults;
-using tavorin::test::read_file;
-using tavorin::test::write_file;
+using namespace tavorin::test;
 
 Q_DECLARE_METATYPE(SettingsFileState)
 

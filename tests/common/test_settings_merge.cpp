@@ -7,10 +7,7 @@
 #include "support/settings_map_to_string.h"
 
 using tavorin::SettingsMap;
-using tavorin::test::five_key_defaults;
-using tavorin::test::parsed_settings;
-using tavorin::test::read_file;
-using tavorin::test::write_file;
+using namespace tavorin::test;
 
 class TestSettingsMerge : public QObject {
     Q_OBJECT

@@ -21,11 +21,7 @@
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::EmulatorSession;
-using tavorin::test::log_lines;
-using tavorin::test::only_dump_file;
-using tavorin::test::read_through;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 

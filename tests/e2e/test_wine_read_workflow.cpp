@@ -22,8 +22,7 @@
 #include "views/flight_data_table.h"
 
 using tavorin::MainWindow;
-using tavorin::test::only_dump_file;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 

@@ -20,8 +20,7 @@
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::log_lines;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 

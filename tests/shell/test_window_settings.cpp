@@ -16,9 +16,7 @@
 using tavorin::MainWindow;
 using tavorin::SettingsMap;
 using tavorin::SettingsPage;
-using tavorin::test::parsed_settings;
-using tavorin::test::type_into;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 

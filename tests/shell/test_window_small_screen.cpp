@@ -17,10 +17,7 @@
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
-using tavorin::test::settle_layouts;
-using tavorin::test::show_settled;
-using tavorin::test::verify_no_text_is_clipped;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 

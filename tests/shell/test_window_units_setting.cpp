@@ -14,8 +14,7 @@
 
 using tavorin::LengthUnit;
 using tavorin::MainWindow;
-using tavorin::test::choose;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 class TestWindowUnitsSetting : public QObject {
     Q_OBJECT

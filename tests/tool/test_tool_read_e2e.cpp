@@ -7,13 +7,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
-using tavorin::test::config_naming_system_avrdude;
-using tavorin::test::EmulatorSession;
-using tavorin::test::read_whole;
-using tavorin::test::SYSTEM_AVRDUDE;
-using tavorin::test::SYSTEM_AVRDUDE_CONF;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
 

@@ -7,11 +7,7 @@
 
 #include <QtTest>
 
-using tavorin::test::config_naming_system_avrdude;
-using tavorin::test::EmulatorSession;
-using tavorin::test::read_whole;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
 

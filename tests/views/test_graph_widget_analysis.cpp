@@ -19,9 +19,8 @@
 using tavorin::SimpleGraphWidget;
 using tavorin::SimpleGraphWidgetTestAccess;
 using tavorin::UserDialogs;
-using tavorin::test::FakeDialogs;
-using tavorin::test::show_hundred_seconds;
 using namespace tavorin::graph;
+using namespace tavorin::test;
 
 namespace {
 
