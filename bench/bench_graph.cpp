@@ -1,6 +1,8 @@
 // Repaint speed and memory of the flight graph on large flights, in a 1600 x 900 widget shown on
 // the platform in use (offscreen unless told otherwise).
 
+#include "paint_counter.h"
+#include "registered_benchmarks.h"
 #include "support/graph_flight_builder.h"
 #include "support/graph_widget_test_access.h"
 #include "views/graph/graph_mapping.h"
@@ -29,24 +31,10 @@ tavorin::test::GraphFlight bench_flight(const benchmark::State &state)
                                             state.range(1) ? ALTITUDE_NOISE_M : 0.0);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A graph widget shown at the benchmark size, with the flight loaded and painted once.
 struct ShownGraph {
     tavorin::SimpleGraphWidget widget;
-    PaintCounter counter;
+    tavorin::bench::PaintCounter counter;
 
     explicit ShownGraph(const tavorin::test::GraphFlight &flight)
     {
@@ -341,10 +329,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavorin::bench::run_registered_benchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // 1,000,000-sample flight, in a 1600 x 900 widget (goal: at most 50 ms).
 
 #include "flight/comparison_flight.h"
+#include "registered_benchmarks.h"
 #include "support/graph_flight_builder.h"
 #include "views/simple_graph_widget.h"
 
@@ -32,39 +33,14 @@ tavorin::ComparisonFlight compared(double duration_s, unsigned seed, double nois
     return flight;
 }
 
-// A repaint after new data with three comparisons: four flights' lines, the events and the
-// legend afresh.
-void BM_FullRepaintWithThreeComparisons(benchmark::State &state)
+// A repaint with three comparisons laid over the flight, of one of two kinds (range(2)):
+//   resize 0: after new data: four flights' lines, the events and the legend afresh;
+//   resize 1: in a new frame (the width changes by a pixel each time, as when the window is
+//             being resized): every flight thinned again, the comparisons' cached lines of no use.
+void BM_RepaintWithThreeComparisons(benchmark::State &state)
 {
     const double noise_m = state.range(1) ? ALTITUDE_NOISE_M : 0.0;
-    const tavorin::test::GraphFlight flight =
-        tavorin::test::make_graph_flight(state.range(0), 120.0, noise_m);
-    tavorin::SimpleGraphWidget widget;
-    widget.resize(WIDGET_W, WIDGET_H);
-    widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
-    for (const unsigned seed : {11u, 12u, 13u})
-        widget.add_comparison(compared(110.0 + 10.0 * seed, seed, noise_m));
-    widget.show();
-    QApplication::processEvents();
-    widget.repaint();
-    for (auto _ : state) {
-        state.PauseTiming();
-        widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
-        state.ResumeTiming();
-        widget.repaint();
-    }
-    state.counters["comparisons"] = double(widget.comparison_count());
-}
-BENCHMARK(BM_FullRepaintWithThreeComparisons)
-    ->ArgsProduct({{1'000'000}, {0, 1}})
-    ->ArgNames({"samples", "noisy"})
-    ->Unit(benchmark::kMillisecond);
-
-// A repaint in a new frame (the width changes by a pixel each time, as when the window is being
-// resized): every flight thinned again, the comparisons' cached lines of no use.
-void BM_ResizeRepaintWithThreeComparisons(benchmark::State &state)
-{
-    const double noise_m = state.range(1) ? ALTITUDE_NOISE_M : 0.0;
+    const bool resize = state.range(2) != 0;
     const tavorin::test::GraphFlight flight =
         tavorin::test::make_graph_flight(state.range(0), 120.0, noise_m);
     tavorin::SimpleGraphWidget widget;
@@ -78,15 +54,20 @@ void BM_ResizeRepaintWithThreeComparisons(benchmark::State &state)
     bool narrow = false;
     for (auto _ : state) {
         state.PauseTiming();
-        narrow = !narrow;
-        widget.resize(WIDGET_W - (narrow ? 1 : 0), WIDGET_H);
+        if (resize) {
+            narrow = !narrow;
+            widget.resize(WIDGET_W - (narrow ? 1 : 0), WIDGET_H);
+        } else {
+            widget.set_data(flight.times, flight.altitudes, flight.velocities, flight.phases);
+        }
         state.ResumeTiming();
         widget.repaint();
     }
+    state.counters["comparisons"] = double(widget.comparison_count());
 }
-BENCHMARK(BM_ResizeRepaintWithThreeComparisons)
-    ->ArgsProduct({{1'000'000}, {0, 1}})
-    ->ArgNames({"samples", "noisy"})
+BENCHMARK(BM_RepaintWithThreeComparisons)
+    ->ArgsProduct({{1'000'000}, {0, 1}, {0, 1}})
+    ->ArgNames({"samples", "noisy", "resize"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -96,10 +77,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavorin::bench::run_registered_benchmarks(argc, argv);
 }

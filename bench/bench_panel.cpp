@@ -2,6 +2,7 @@
 // flight data panel, and writing their text report; the heap the panel takes per record.
 
 #include "flight/eeprom_parser.h"
+#include "paint_counter.h"
 #include "support/sample_flight.h"
 #include "views/flight_data_table.h"
 
@@ -81,20 +82,6 @@ void BM_PanelFirstLoadAndPaint(benchmark::State &state)
 }
 BENCHMARK(BM_PanelFirstLoadAndPaint)->Unit(benchmark::kMillisecond);
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // range(0) records into a fresh shown panel, then the layout and paint that follow in the event
 // loop, as the window shows a decoded flight.
 void BM_PanelLoadAndPaint(benchmark::State &state)
@@ -105,7 +92,7 @@ void BM_PanelLoadAndPaint(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto panel = shown_panel();
-        PaintCounter cells_painted;
+        tavorin::bench::PaintCounter cells_painted;
         panel->records_table->viewport()->installEventFilter(&cells_painted);
         state.ResumeTiming();
         panel->load_flight_data(header, records, QStringLiteral("14:03:27"));

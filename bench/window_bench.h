@@ -2,6 +2,7 @@
 
 // What the benchmarks that run the main window share: a fixed port list and the main that
 // runs them offscreen with a fresh data home.
+#include "registered_benchmarks.h"
 #include "session/serial_port_source.h"
 
 #include <QApplication>
@@ -33,12 +34,7 @@ inline int run_window_benchmarks(int argc, char **argv, const std::function<void
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (prepare)
         prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_registered_benchmarks(argc, argv);
 }
 
 } // namespace tavorin::bench

@@ -1,9 +1,11 @@
 #include <QtTest>
 
 #include "common/broken_settings.h"
+#include "support/file_bytes.h"
 #include "support/settings_map_to_string.h"
 
 using tavorin::SettingsMap;
+using namespace tavorin::test;
 
 namespace {
 
@@ -13,21 +15,6 @@ SettingsMap defaults()
     map["com_port"] = "";
     map["flight_frequency"] = 200;
     return map;
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 QString kept_notice(const QString &path)

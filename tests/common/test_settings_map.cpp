@@ -1,42 +1,15 @@
 #include <QtTest>
 
 #include "common/settings_map.h"
+#include "support/file_bytes.h"
+#include "support/settings_builders.h"
 #include "support/settings_map_to_string.h"
 
 using tavorin::SettingsFileState;
 using tavorin::SettingsMap;
+using namespace tavorin::test;
 
 Q_DECLARE_METATYPE(SettingsFileState)
-
-namespace {
-
-SettingsMap defaults()
-{
-    SettingsMap map;
-    map["com_port"] = "";
-    map["flight_frequency"] = 200;
-    map["last_dump_file"] = "/data/eeprom_dump.bin";
-    map["avrdude_path"] = "";
-    map["avrdude_conf"] = "";
-    return map;
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-} // namespace
 
 class TestSettingsMap : public QObject {
     Q_OBJECT
@@ -45,8 +18,9 @@ private slots:
     void missing_file_gives_defaults()
     {
         QTemporaryDir dir;
-        const SettingsMap loaded = tavorin::load_settings(dir.filePath("config.json"), defaults());
-        QCOMPARE(loaded, defaults());
+        const SettingsMap loaded =
+            tavorin::load_settings(dir.filePath("config.json"), five_key_defaults());
+        QCOMPARE(loaded, five_key_defaults());
         QVERIFY(!QFile::exists(dir.filePath("config.json")));
     }
 
@@ -72,10 +46,11 @@ private slots:
         QFETCH(SettingsFileState, state);
         QTemporaryDir dir;
         write_file(dir.filePath("config.json"), content);
-        QCOMPARE(tavorin::load_settings(dir.filePath("config.json"), defaults()), defaults());
+        QCOMPARE(tavorin::load_settings(dir.filePath("config.json"), five_key_defaults()),
+                 five_key_defaults());
         const tavorin::SettingsRead read =
-            tavorin::read_settings(dir.filePath("config.json"), defaults());
-        QCOMPARE(read.settings, defaults());
+            tavorin::read_settings(dir.filePath("config.json"), five_key_defaults());
+        QCOMPARE(read.settings, five_key_defaults());
         QCOMPARE(read.state, state);
         QCOMPARE(read.file_bytes, content);
     }
@@ -103,7 +78,7 @@ private slots:
         write_file(dir.filePath("config.json"),
                    "{\"flight_frequency\": 100, \"kullanici\": \"" + value + "\"}");
         const tavorin::SettingsRead read =
-            tavorin::read_settings(dir.filePath("config.json"), defaults());
+            tavorin::read_settings(dir.filePath("config.json"), five_key_defaults());
         QCOMPARE(read.state, SettingsFileState::loaded);
         QCOMPARE(tavorin::setting_text(read.settings, "kullanici", QString()), text);
         QCOMPARE(tavorin::setting_number(read.settings, "flight_frequency", 200.0), 100.0);
@@ -116,7 +91,7 @@ private slots:
         write_file(path, "{\"zeta\": [1, {\"b\": 2, \"a\": 1}], \"flight_frequency\": 100,\n"
                          " \"alpha\": \"Paraşüt ✓\", \"com_port\": 7}");
 
-        const SettingsMap loaded = tavorin::load_settings(path, defaults());
+        const SettingsMap loaded = tavorin::load_settings(path, five_key_defaults());
         QVERIFY(tavorin::save_settings(path, loaded));
 
         const QByteArray expected = "{\n"
@@ -135,14 +110,14 @@ private slots:
                                     "  \"alpha\": \"Para\\u015f\\u00fct \\u2713\"\n"
                                     "}";
         QCOMPARE(read_file(path), expected);
-        QCOMPARE(tavorin::load_settings(path, defaults()), loaded);
+        QCOMPARE(tavorin::load_settings(path, five_key_defaults()), loaded);
     }
 
     void save_into_missing_folder_fails_and_leaves_nothing()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing/config.json");
-        QVERIFY(!tavorin::save_settings(path, defaults()));
+        QVERIFY(!tavorin::save_settings(path, five_key_defaults()));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -167,7 +142,8 @@ private slots:
         QFETCH(double, frequency);
         QTemporaryDir dir;
         write_file(dir.filePath("config.json"), json);
-        const SettingsMap loaded = tavorin::load_settings(dir.filePath("config.json"), defaults());
+        const SettingsMap loaded =
+            tavorin::load_settings(dir.filePath("config.json"), five_key_defaults());
         QCOMPARE(tavorin::setting_text(loaded, "com_port", QString()), port);
         QCOMPARE(tavorin::setting_number(loaded, "flight_frequency", 200.0), frequency);
     }

@@ -2,42 +2,12 @@
 #include <QtTest>
 
 #include "common/settings_merge.h"
+#include "support/file_bytes.h"
+#include "support/settings_builders.h"
 #include "support/settings_map_to_string.h"
 
 using tavorin::SettingsMap;
-
-namespace {
-
-SettingsMap defaults()
-{
-    SettingsMap map;
-    map["com_port"] = "";
-    map["flight_frequency"] = 200;
-    map["last_dump_file"] = "/data/eeprom_dump.bin";
-    map["avrdude_path"] = "";
-    map["avrdude_conf"] = "";
-    return map;
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-SettingsMap parsed(const QByteArray &bytes)
-{
-    return SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-}
-
-} // namespace
+using namespace tavorin::test;
 
 class TestSettingsMerge : public QObject {
     Q_OBJECT
@@ -50,7 +20,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"com_port": "COM3", "flight_frequency": 200, "team": "Gök"})");
-        const SettingsMap baseline = tavorin::load_settings(path, defaults());
+        const SettingsMap baseline = tavorin::load_settings(path, five_key_defaults());
         SettingsMap settings = baseline;
 
         write_file(path, R"({"com_port": "COM3", "flight_frequency": 2, "team": "Kartal",)"
@@ -58,9 +28,9 @@ private slots:
         settings["com_port"] = "COM7";
 
         const tavorin::MergedSettingsSave save =
-            tavorin::save_settings_merged(path, defaults(), baseline, settings);
+            tavorin::save_settings_merged(path, five_key_defaults(), baseline, settings);
         QVERIFY(save.saved);
-        const SettingsMap written = parsed(read_file(path));
+        const SettingsMap written = parsed_settings(read_file(path));
         QCOMPARE(written["com_port"], SettingsMap("COM7"));    // the program's change wins
         QCOMPARE(written["flight_frequency"], SettingsMap(2)); // the hand edit stays
         QCOMPARE(written["team"], SettingsMap("Kartal"));
@@ -80,13 +50,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"flight_frequency": 200})");
-        const SettingsMap baseline = tavorin::load_settings(path, defaults());
+        const SettingsMap baseline = tavorin::load_settings(path, five_key_defaults());
         SettingsMap settings = baseline;
         write_file(path, R"({"flight_frequency": 2})");
         settings["flight_frequency"] = 50;
 
-        QVERIFY(tavorin::save_settings_merged(path, defaults(), baseline, settings).saved);
-        QCOMPARE(parsed(read_file(path))["flight_frequency"], SettingsMap(50));
+        QVERIFY(tavorin::save_settings_merged(path, five_key_defaults(), baseline, settings).saved);
+        QCOMPARE(parsed_settings(read_file(path))["flight_frequency"], SettingsMap(50));
     }
 
     // A key the user removed by hand, and the program did not touch, stays removed.
@@ -95,11 +65,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"flight_frequency": 200, "old_key": 1})");
-        const SettingsMap baseline = tavorin::load_settings(path, defaults());
+        const SettingsMap baseline = tavorin::load_settings(path, five_key_defaults());
         write_file(path, R"({"flight_frequency": 200})");
 
-        QVERIFY(tavorin::save_settings_merged(path, defaults(), baseline, baseline).saved);
-        QVERIFY(!parsed(read_file(path)).contains("old_key"));
+        QVERIFY(tavorin::save_settings_merged(path, five_key_defaults(), baseline, baseline).saved);
+        QVERIFY(!parsed_settings(read_file(path)).contains("old_key"));
     }
 
     // With nothing changed and no file, the file is today's: the known keys with their
@@ -108,14 +78,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
-        const SettingsMap baseline = tavorin::load_settings(path, defaults());
+        const SettingsMap baseline = tavorin::load_settings(path, five_key_defaults());
         SettingsMap settings = baseline;
-        QVERIFY(tavorin::save_settings_merged(path, defaults(), baseline, settings).saved);
-        QCOMPARE(read_file(path), QByteArray(tavorin::settings_to_text(defaults()).c_str()));
+        QVERIFY(tavorin::save_settings_merged(path, five_key_defaults(), baseline, settings).saved);
+        QCOMPARE(read_file(path),
+                 QByteArray(tavorin::settings_to_text(five_key_defaults()).c_str()));
 
         settings["read_timeout_s"] = 45;
-        QVERIFY(tavorin::save_settings_merged(path, defaults(), baseline, settings).saved);
-        SettingsMap expected = defaults();
+        QVERIFY(tavorin::save_settings_merged(path, five_key_defaults(), baseline, settings).saved);
+        SettingsMap expected = five_key_defaults();
         expected["read_timeout_s"] = 45;
         QCOMPARE(read_file(path), QByteArray(tavorin::settings_to_text(expected).c_str()));
     }
@@ -126,23 +97,24 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"flight_frequency": 200})");
-        const SettingsMap baseline = tavorin::load_settings(path, defaults());
+        const SettingsMap baseline = tavorin::load_settings(path, five_key_defaults());
         const QByteArray broken = R"({"flight_frequency": 2,)";
         write_file(path, broken);
 
-        QVERIFY(tavorin::save_settings_merged(path, defaults(), baseline, baseline).saved);
+        QVERIFY(tavorin::save_settings_merged(path, five_key_defaults(), baseline, baseline).saved);
         QCOMPARE(read_file(path + ".bad"), broken);
-        QCOMPARE(parsed(read_file(path)), baseline);
+        QCOMPARE(parsed_settings(read_file(path)), baseline);
     }
 
     void a_failed_save_says_so()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing-folder/config.json");
-        const SettingsMap baseline = defaults();
+        const SettingsMap baseline = five_key_defaults();
         SettingsMap settings = baseline;
         settings["com_port"] = "COM4";
-        QVERIFY(!tavorin::save_settings_merged(path, defaults(), baseline, settings).saved);
+        QVERIFY(
+            !tavorin::save_settings_merged(path, five_key_defaults(), baseline, settings).saved);
         QVERIFY(!QFile::exists(path));
     }
 };

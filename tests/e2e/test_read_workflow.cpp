@@ -10,46 +10,22 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "../shell/window_fixture.h"
 #include "device/avrdude_dump_thread.h"
 #include "logbook/logbook_model.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
+#include "support/window_read_steps.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::EmulatorSession;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr int READ_TIMEOUT_MS = 60000;
-
-QStringList log_lines(const MainWindow &window)
-{
-    return window.log_text->toPlainText().split(QLatin1Char('\n'));
-}
-
-// The emulator's port is the one port of the system; the user picks it and presses read.
-void read_through(WindowFixture &fixture, const EmulatorSession &emulator)
-{
-    MainWindow &window = *fixture.window;
-    fixture.ports = QStringList{emulator.pty_path()};
-    window.refresh_ports_smart();
-    window.com_combo->setCurrentIndex(window.com_combo->findText(emulator.pty_path()));
-    QVERIFY(window.btn_read->isEnabled());
-    window.btn_read->click();
-}
-
-QString only_dump_file(const WindowFixture &fixture)
-{
-    const QStringList dumps =
-        QDir(fixture.data_dir()).entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
-    return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
-}
 
 bool process_alive(const QByteArray &command_line_marker)
 {
@@ -77,7 +53,7 @@ private slots:
         MainWindow &window = fixture.open();
         QVERIFY(window.backend_lbl->text().endsWith(QStringLiteral("(Hazır)")));
 
-        read_through(fixture, emulator);
+        read_through(fixture, emulator.pty_path());
         QVERIFY(window.is_reading());
         QVERIFY(!window.btn_read->isEnabled());
         QVERIFY(!window.btn_load->isEnabled());
@@ -146,7 +122,7 @@ private slots:
         QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        read_through(fixture, emulator);
+        read_through(fixture, emulator.pty_path());
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);
@@ -166,7 +142,7 @@ private slots:
         QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        read_through(fixture, emulator);
+        read_through(fixture, emulator.pty_path());
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);
@@ -196,7 +172,7 @@ private slots:
         QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        read_through(fixture, emulator);
+        read_through(fixture, emulator.pty_path());
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);

@@ -6,42 +6,19 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "../shell/window_fixture.h"
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
+#include "support/window_read_steps.h"
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::EmulatorSession;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr int READ_TIMEOUT_MS = 90000;
 const QByteArray SERIALUPDI_CONFIG = R"({"programmer": "serialupdi"})";
-
-QStringList log_lines(const MainWindow &window)
-{
-    return window.log_text->toPlainText().split(QLatin1Char('\n'));
-}
-
-void read_through(WindowFixture &fixture, const EmulatorSession &target)
-{
-    MainWindow &window = *fixture.window;
-    fixture.ports = QStringList{target.pty_path()};
-    window.refresh_ports_smart();
-    window.com_combo->setCurrentIndex(window.com_combo->findText(target.pty_path()));
-    QVERIFY(window.btn_read->isEnabled());
-    window.btn_read->click();
-}
-
-QString only_dump_file(const WindowFixture &fixture)
-{
-    const QStringList dumps =
-        QDir(fixture.data_dir()).entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
-    return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
-}
 
 } // namespace
 
@@ -57,7 +34,7 @@ private slots:
         WindowFixture fixture;
         fixture.write_config(SERIALUPDI_CONFIG);
         MainWindow &window = fixture.open();
-        read_through(fixture, target);
+        read_through(fixture, target.pty_path());
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QString dump = only_dump_file(fixture);
@@ -106,7 +83,7 @@ private slots:
         WindowFixture fixture;
         fixture.write_config(SERIALUPDI_CONFIG);
         MainWindow &window = fixture.open();
-        read_through(fixture, target);
+        read_through(fixture, target.pty_path());
         QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
 
         const QStringList lines = log_lines(window);

@@ -15,25 +15,18 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "../shell/window_fixture.h"
 #include "flight/eeprom_parser.h"
 #include "shell/main_window.h"
 #include "shell/system_serial_ports.h"
+#include "support/window_read_steps.h"
 #include "views/flight_data_table.h"
 
 using tavorin::MainWindow;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr int READ_TIMEOUT_MS = 60000;
-
-QString only_dump_file(const WindowFixture &fixture)
-{
-    const QStringList dumps =
-        QDir(fixture.data_dir()).entryList({QStringLiteral("eeprom_dump_*.bin")}, QDir::Files);
-    return dumps.size() == 1 ? QDir(fixture.data_dir()).filePath(dumps.first()) : QString();
-}
 
 } // namespace
 

@@ -2,13 +2,12 @@
 // fake tool.
 #include <QtTest>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <unistd.h>
 
 #include "session/read_session.h"
+#include "support/fault_folder.h"
 
 using tavorin::ReadSession;
 using tavorin::UserMessage;
@@ -161,23 +160,10 @@ private slots:
     {
         SessionFixture fixture({"out:never\\n"});
         const QString folder = fixture.data_dir();
-        bool mounted = false;
-        if (::geteuid() == 0) {
-            // Permission bits do not stop root: a read-only file system does.
-            mounted = QProcess::execute("mount",
-                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
-            if (!mounted)
-                QSKIP("running as root and no read-only tmpfs could be mounted");
-        } else {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        }
-        const auto restore = qScopeGuard([&] {
-            if (mounted)
-                QProcess::execute("umount", {folder});
-            else
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        const tavorin::test::ReadOnlyFolder read_only(folder);
+        if (read_only.mount_refused())
+            QSKIP(qPrintable(*read_only.failure()));
+        QVERIFY2(!read_only.failure(), qPrintable(read_only.failure().value_or(QString())));
         fixture.log << "previous read";
 
         QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);

@@ -8,13 +8,15 @@
 #include <QTabWidget>
 
 #include "device/hardware_manager.h"
+#include "support/keyboard_entry.h"
+#include "support/settings_builders.h"
 #include "views/settings_page.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
 using tavorin::SettingsMap;
 using tavorin::SettingsPage;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
@@ -22,32 +24,6 @@ const QString JTAG2UPDI_CHOICE =
     QStringLiteral("jtag2updi: jtag2updi yazılımı yüklenmiş bir Arduino (Nano/Uno) gerekir");
 const QString SERIALUPDI_CHOICE = QStringLiteral(
     "serialupdi: USB-seri adaptör; TX yaklaşık 4,7 kΩ dirençle, RX doğrudan UPDI hattına");
-
-void type_into(SettingsPage &page, const QString &key, const QString &text)
-{
-    QLineEdit *edit = page.line_edit(key);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// Picks the choice at `index` with the keyboard, as a user would.
-void choose(QComboBox &box, int index)
-{
-    box.setFocus();
-    while (box.currentIndex() < index)
-        QTest::keyClick(&box, Qt::Key_Down);
-    while (box.currentIndex() > index)
-        QTest::keyClick(&box, Qt::Key_Up);
-}
-
-SettingsMap parsed(const QByteArray &bytes)
-{
-    return SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-}
 
 // The programmer's items of the window's next read command.
 QStringList programmer_items(const MainWindow &window)
@@ -94,12 +70,14 @@ private slots:
         QCOMPARE(programmer_items(window), (QStringList{"-c", "jtag2updi"}));
 
         choose(*page.choice_box("programmer"), 1);
-        QCOMPARE(QString::fromStdString(parsed(fixture.read_config())["programmer"].dump()),
-                 QStringLiteral("\"serialupdi\""));
+        QCOMPARE(
+            QString::fromStdString(parsed_settings(fixture.read_config())["programmer"].dump()),
+            QStringLiteral("\"serialupdi\""));
         QCOMPARE(programmer_items(window), (QStringList{"-c", "serialupdi"}));
 
         type_into(page, "serialupdi_baud", "57600");
-        QCOMPARE(QString::fromStdString(parsed(fixture.read_config())["serialupdi_baud"].dump()),
+        QCOMPARE(QString::fromStdString(
+                     parsed_settings(fixture.read_config())["serialupdi_baud"].dump()),
                  QStringLiteral("57600"));
         QCOMPARE(programmer_items(window), (QStringList{"-c", "serialupdi", "-b", "57600"}));
 
@@ -109,8 +87,9 @@ private slots:
 
         choose(*page.choice_box("programmer"), 0);
         QCOMPARE(programmer_items(window), (QStringList{"-c", "jtag2updi"}));
-        QCOMPARE(QString::fromStdString(parsed(fixture.read_config())["programmer"].dump()),
-                 QStringLiteral("\"jtag2updi\""));
+        QCOMPARE(
+            QString::fromStdString(parsed_settings(fixture.read_config())["programmer"].dump()),
+            QStringLiteral("\"jtag2updi\""));
     }
 
     // Choosing again what is shown is no change: config.json is not even created.

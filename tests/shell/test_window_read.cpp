@@ -4,32 +4,27 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "session/read_session.h"
 #include "support/dump_builder.h"
+#include "support/fault_folder.h"
+#include "support/window_read_steps.h"
 #include "views/flight_data_table.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
 using tavorin::UserDialogs;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr int OUTCOME_TIMEOUT_MS = 20000;
-
-QStringList log_lines(const MainWindow &window)
-{
-    return window.log_text->toPlainText().split(QLatin1Char('\n'));
-}
 
 // Makes the fake tool, running `actions`, the window's avrdude, and one port current;
 // `more_config` adds members to config.json.
@@ -96,23 +91,10 @@ private slots:
         MainWindow &window = open_with_tool(fixture, {"out:okuma basladi\\n"});
         const QString folder = fixture.data_dir();
         const QString before = window.log_text->toPlainText();
-        bool mounted = false;
-        if (::geteuid() == 0) {
-            // Root is not stopped by permission bits: a read-only file system over the folder.
-            mounted = QProcess::execute("mount",
-                                        {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", folder}) == 0;
-            if (!mounted)
-                QSKIP("running as root and no read-only tmpfs could be mounted");
-        } else {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        }
-        const auto restore = qScopeGuard([&] {
-            if (mounted)
-                QProcess::execute("umount", {folder});
-            else
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        const tavorin::test::ReadOnlyFolder read_only(folder);
+        if (read_only.mount_refused())
+            QSKIP(qPrintable(*read_only.failure()));
+        QVERIFY2(!read_only.failure(), qPrintable(read_only.failure().value_or(QString())));
 
         window.btn_read->click();
         QVERIFY(!window.is_reading());

@@ -8,34 +8,19 @@
 #include <QTabWidget>
 
 #include "device/avrdude_probe.h"
+#include "support/keyboard_entry.h"
+#include "support/settings_builders.h"
 #include "views/settings_page.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
 using tavorin::SettingsMap;
 using tavorin::SettingsPage;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr int PROBE_TIMEOUT_MS = 15000;
-
-// Clears the field and types `text` followed by Enter, as a user would.
-void type_into(SettingsPage &page, const QString &key, const QString &text)
-{
-    QLineEdit *edit = page.line_edit(key);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-SettingsMap parsed(const QByteArray &bytes)
-{
-    return SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-}
 
 QStringList keys_of(const SettingsMap &map)
 {
@@ -125,7 +110,7 @@ private slots:
         QVERIFY(!QFile::exists(fixture.config_path()));
         type_into(*window.settings_page, key, typed);
 
-        const SettingsMap written = parsed(fixture.read_config());
+        const SettingsMap written = parsed_settings(fixture.read_config());
         QVERIFY2(written.is_object(), fixture.read_config().constData());
         QCOMPARE(QString::fromStdString(written[key.toStdString()].dump()), json);
         QCOMPARE(window.config[key.toStdString()], written[key.toStdString()]);
@@ -205,7 +190,7 @@ private slots:
         QVERIFY(page.hint_label(key)->isHidden());
         QVERIFY(!page.line_edit(key)->property("refused").toBool());
         if (!good.isEmpty())
-            QCOMPARE(parsed(fixture.read_config())[key.toStdString()], SettingsMap(7));
+            QCOMPARE(parsed_settings(fixture.read_config())[key.toStdString()], SettingsMap(7));
     }
 
     // A new avrdude chosen with "Gözat…": saved, the tool status line ("Sürücü: ...") follows
@@ -227,7 +212,8 @@ private slots:
         QCOMPARE(fixture.dialogs.questions.last().title, QStringLiteral("avrdude programı"));
         QCOMPARE(window.backend_lbl->text(), QStringLiteral("Sürücü: avrdude-deneme (Hazır)"));
         QCOMPARE(page.value("avrdude_path"), tool);
-        QCOMPARE(parsed(fixture.read_config())["avrdude_path"], SettingsMap(tool.toStdString()));
+        QCOMPARE(parsed_settings(fixture.read_config())["avrdude_path"],
+                 SettingsMap(tool.toStdString()));
         QTRY_COMPARE_WITH_TIMEOUT(page.status_label("avrdude_path")->text(),
                                   "Bulundu ve çalışıyor: " + tool + " (avrdude 7.1)",
                                   PROBE_TIMEOUT_MS);
@@ -312,7 +298,7 @@ private slots:
         fixture.write_config(R"({"flight_frequency": 2, "takım": "Kartal", "el_ile": 1})");
 
         type_into(*window.settings_page, "read_timeout_s", "45");
-        SettingsMap written = parsed(fixture.read_config());
+        SettingsMap written = parsed_settings(fixture.read_config());
         QCOMPARE(written["flight_frequency"], SettingsMap(2));
         QCOMPARE(written["takım"], SettingsMap("Kartal"));
         QCOMPARE(written["el_ile"], SettingsMap(1));
@@ -322,7 +308,7 @@ private slots:
 
         fixture.write_config(R"({"flight_frequency": 5, "read_timeout_s": 45})");
         window.close();
-        written = parsed(fixture.read_config());
+        written = parsed_settings(fixture.read_config());
         QCOMPARE(written["flight_frequency"], SettingsMap(5));
         QVERIFY(!written.contains("takım"));
     }

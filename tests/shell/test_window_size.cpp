@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,30 +7,16 @@
 #include <QTabWidget>
 
 #include "support/dump_builder.h"
+#include "support/shown_window_layout.h"
 #include "views/flight_data_table.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 const QSize FLOOR(1200, 750);
-
-// Each nested layout that changes posts a request to the next one up; a few rounds of posted
-// events carry a change from a label to the window.
-void settle_layouts()
-{
-    for (int round = 0; round < 8; ++round)
-        QCoreApplication::sendPostedEvents();
-}
-
-void show(MainWindow &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    settle_layouts();
-}
 
 QImage window_picture_of(MainWindow &window, QWidget &widget)
 {
@@ -76,7 +61,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        show(window);
+        show_settled(window);
         QCOMPARE(window.size(), window.minimumSize());
         QVERIFY(window.width() >= FLOOR.width() && window.height() >= FLOOR.height());
         QVERIFY(window.width() >= window.minimumSizeHint().width() &&
@@ -110,30 +95,12 @@ private slots:
         QFETCH(bool, with_flight);
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        show(window);
+        show_settled(window);
         if (with_flight) {
             load_flight(fixture, window);
             settle_layouts();
         }
-        for (QLabel *label : window.findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(&window) || !label->isVisible() || label->text().isEmpty())
-                continue;
-            const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                          : label->sizeHint().height();
-            QVERIFY2(
-                label->height() >= needed,
-                qPrintable(
-                    QString("%1: %2 < %3").arg(label->text()).arg(label->height()).arg(needed)));
-        }
-        for (QPushButton *button : window.findChildren<QPushButton *>()) {
-            if (!button->isVisible())
-                continue;
-            QVERIFY2(button->height() >= button->sizeHint().height(),
-                     qPrintable(QString("%1: %2 < %3")
-                                    .arg(button->text())
-                                    .arg(button->height())
-                                    .arg(button->sizeHint().height())));
-        }
+        verify_no_text_is_clipped(window);
     }
 
     // The dots above İ and Ü: the button's text as the window shows it has as many rows of ink
@@ -149,7 +116,7 @@ private slots:
         QFETCH(QString, text);
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        show(window);
+        show_settled(window);
         QPushButton *button = text == window.btn_read->text() ? window.btn_read : window.btn_load;
         QCOMPARE(button->text(), text);
         const int in_window = ink_rows(window_picture_of(window, *button));

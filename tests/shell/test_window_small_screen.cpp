@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include <QApplication>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -14,49 +13,19 @@
 #include <QTemporaryDir>
 
 #include "support/dump_builder.h"
+#include "support/shown_window_layout.h"
 #include "window_fixture.h"
 
 using tavorin::MainWindow;
-using tavorin::test::WindowFixture;
+using namespace tavorin::test;
 
 namespace {
 
 constexpr QSize LAPTOP_SCREEN(1366, 768);
 
-void settle_layouts()
-{
-    for (int round = 0; round < 8; ++round)
-        QCoreApplication::sendPostedEvents();
-}
-
-void show(MainWindow &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    settle_layouts();
-}
-
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// Every visible label and button of the right column has the height its text needs.
-void no_text_is_clipped(MainWindow &window)
-{
-    for (QLabel *label : window.findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->text().isEmpty())
-            continue;
-        const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                      : label->sizeHint().height();
-        QVERIFY2(
-            label->height() >= needed,
-            qPrintable(QString("%1: %2 < %3").arg(label->text()).arg(label->height()).arg(needed)));
-    }
-    for (QPushButton *button : window.findChildren<QPushButton *>()) {
-        if (button->isVisible())
-            QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
-    }
 }
 
 QScrollArea *page_area(MainWindow &window)
@@ -86,7 +55,7 @@ private slots:
         QFETCH(bool, with_flight);
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        show(window);
+        show_settled(window);
         if (with_flight) {
             window.process_file(
                 fixture.write_file("flight.bin", tavorin::test::realistic_flight_eeprom()));
@@ -107,7 +76,7 @@ private slots:
         QVERIFY(window.tab_widget->height() >= window.tab_widget->minimumSizeHint().height());
         if (pages->height() < window.tab_widget->minimumSizeHint().height())
             QVERIFY(pages->verticalScrollBar()->maximum() > 0);
-        no_text_is_clipped(window);
+        verify_no_text_is_clipped(window);
     }
 
     void maximised_the_status_bar_is_on_the_screen()
@@ -128,7 +97,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow &window = fixture.open();
-        show(window);
+        show_settled(window);
         const QSize before = window.size();
         const QSize minimum_before = window.minimumSize();
         // What a read shows: the stop button beside the read button, and the busy bar.
@@ -138,7 +107,7 @@ private slots:
         QCOMPARE(window.size(), before);
         QCOMPARE(window.minimumSize(), minimum_before);
         QCOMPARE(window.btn_stop->y(), window.btn_read->y());
-        no_text_is_clipped(window);
+        verify_no_text_is_clipped(window);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "support/dump_builder.h"
+#include "support/keyboard_entry.h"
 #include "views/flight_analysis_page.h"
 #include "views/settings_page.h"
 #include "views/simple_graph_widget.h"
@@ -13,20 +14,7 @@
 
 using tavorin::LengthUnit;
 using tavorin::MainWindow;
-using tavorin::test::WindowFixture;
-
-namespace {
-
-void choose(QComboBox &box, int index)
-{
-    box.setFocus();
-    while (box.currentIndex() < index)
-        QTest::keyClick(&box, Qt::Key_Down);
-    while (box.currentIndex() > index)
-        QTest::keyClick(&box, Qt::Key_Up);
-}
-
-} // namespace
+using namespace tavorin::test;
 
 class TestWindowUnitsSetting : public QObject {
     Q_OBJECT

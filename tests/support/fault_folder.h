@@ -1,8 +1,8 @@
 #pragma once
 
-// A folder into which tests inject real faults: a small tmpfs filled to ENOSPC, or the folder
-// made read-only. Mounting needs root (CI runs as root); a test skips with the reason given
-// when the fault cannot be made. Linux only.
+// Folders into which tests inject real faults: a small tmpfs filled to ENOSPC or made
+// read-only, or a folder of the program's made read-only where it is. Mounting needs root (CI
+// runs as root); a test skips with the reason given when the fault cannot be made. Linux only.
 
 #include <QByteArray>
 #include <QDir>
@@ -86,6 +86,50 @@ private:
     QTemporaryDir root_;
     bool mounted_ = false;
     QString mount_error_;
+};
+
+// A folder that exists already (a data folder the program made) takes no file while the object
+// lives: as root, whom permission bits do not stop, a read-only tmpfs is mounted over it (and
+// hides what it holds); as a user it loses its write bits. Afterwards it is as it was.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &path) : where_(QFile::encodeName(path))
+    {
+        if (::geteuid() == 0) {
+            mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+            if (!mounted_) {
+                failure_ = QStringLiteral("running as root and no read-only tmpfs could be "
+                                          "mounted (") +
+                           QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")");
+                mount_refused_ = true;
+            }
+        } else {
+            chmodded_ = true;
+            if (::chmod(where_.constData(), 0500) != 0)
+                failure_ = QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+        else if (chmodded_)
+            ::chmod(where_.constData(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    // Why the folder still takes files; none when it takes none.
+    const std::optional<QString> &failure() const { return failure_; }
+    // The failure is root's mount refused: the fault cannot be made here at all.
+    bool mount_refused() const { return mount_refused_; }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+    bool chmodded_ = false;
+    bool mount_refused_ = false;
+    std::optional<QString> failure_;
 };
 
 } // namespace tavorin::test

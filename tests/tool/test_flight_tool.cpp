@@ -6,6 +6,7 @@
 #include "flight/flight_csv.h"
 #include "logbook/flight_logbook.h"
 #include "support/dump_builder.h"
+#include "support/example_files.h"
 #include "support/fake_dialogs.h"
 #include "tool/picture_font.h"
 #include "tool_process.h"
@@ -28,18 +29,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using tavorin::test::read_whole;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
-
-const QString EXAMPLES = QStringLiteral(TAVORIN_EXAMPLES_DIR);
-
-QString example(const QString &name)
-{
-    return EXAMPLES + QLatin1Char('/') + name;
-}
 
 // The window's decode of a dump at a rate, quietly.
 tavorin::EEPROMParser window_decode(const QString &dump_path, double rate_hz)

@@ -3,6 +3,7 @@
 // only read.
 #include "flight/eeprom_parser.h"
 #include "logbook/flight_logbook.h"
+#include "support/example_files.h"
 #include "tool_process.h"
 
 #include <nlohmann/json.hpp>
@@ -11,18 +12,9 @@
 #include <QDir>
 #include <QtTest>
 
-using tavorin::test::read_whole;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
-
-const QString EXAMPLES = QStringLiteral(TAVORIN_EXAMPLES_DIR);
-
-QString example(const QString &name)
-{
-    return EXAMPLES + QLatin1Char('/') + name;
-}
 
 // Records a dump in the console's logbook as the window does after showing it at `rate_hz`.
 bool record_in_console_logbook(const QString &data_dir, const QString &dump_path, double rate_hz)

@@ -1,28 +1,17 @@
 // `tavorin-flight-tool read` end to end: the real avrdude against the emulated jtag2updi
 // programmer, found as the window finds it.
 #include "support/emulator_session.h"
+#include "support/system_avrdude.h"
 #include "tool_process.h"
 
 #include <QFileInfo>
 #include <QtTest>
 
-using tavorin::test::EmulatorSession;
-using tavorin::test::read_whole;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
 
-const QString SYSTEM_AVRDUDE = QStringLiteral("/usr/bin/avrdude");
-const QString SYSTEM_AVRDUDE_CONF = QStringLiteral("/etc/avrdude.conf");
 const QString EMULATOR = QStringLiteral(TAVORIN_EMULATOR);
-
-QByteArray config_naming_avrdude()
-{
-    return QStringLiteral("{\n  \"avrdude_path\": \"%1\",\n  \"avrdude_conf\": \"%2\"\n}")
-        .arg(SYSTEM_AVRDUDE, SYSTEM_AVRDUDE_CONF)
-        .toUtf8();
-}
 
 } // namespace
 
@@ -43,7 +32,7 @@ private slots:
         home.environment.insert("PATH", home.path("empty"));
         QString tools_line = QStringLiteral("DEBUG: Gömülü tools klasörü kullanılıyor: ");
         if (found_through == "config") {
-            QVERIFY(home.write_config(config_naming_avrdude()));
+            QVERIFY(home.write_config(config_naming_system_avrdude()));
         } else {
             const QString tools = QDir(home.data_dir()).filePath("tools");
             QVERIFY(QDir().mkpath(tools));
@@ -98,7 +87,7 @@ private slots:
         std::optional<EmulatorSession> emulator;
         QString port = QStringLiteral("/nonexistent/ttyEMU0");
         if (!mode.isEmpty()) {
-            QVERIFY(home.write_config(config_naming_avrdude()));
+            QVERIFY(home.write_config(config_naming_system_avrdude()));
             emulator.emplace(EMULATOR, mode, tavorin::test::patterned_eeprom_image(6));
             QVERIFY2(!emulator->pty_path().isEmpty(), qPrintable(emulator->error()));
             port = emulator->pty_path();

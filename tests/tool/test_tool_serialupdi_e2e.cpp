@@ -2,27 +2,16 @@
 // programmer against the emulated UPDI target, the programmer chosen by the option or by
 // config.json.
 #include "support/emulator_session.h"
+#include "support/system_avrdude.h"
 #include "tool_process.h"
 
 #include <QtTest>
 
-using tavorin::test::EmulatorSession;
-using tavorin::test::read_whole;
-using tavorin::test::ToolHome;
-using tavorin::test::ToolRun;
+using namespace tavorin::test;
 
 namespace {
 
-const QString SYSTEM_AVRDUDE = QStringLiteral("/usr/bin/avrdude");
-const QString SYSTEM_AVRDUDE_CONF = QStringLiteral("/etc/avrdude.conf");
 const QString UPDI_EMULATOR = QStringLiteral(TAVORIN_UPDI_EMULATOR);
-
-QByteArray config_with(const QString &extra)
-{
-    return QStringLiteral("{\n  \"avrdude_path\": \"%1\",\n  \"avrdude_conf\": \"%2\"%3\n}")
-        .arg(SYSTEM_AVRDUDE, SYSTEM_AVRDUDE_CONF, extra)
-        .toUtf8();
-}
 
 bool has_line_containing(const QStringList &lines, const QString &part)
 {
@@ -53,7 +42,7 @@ private slots:
         QFETCH(QStringList, options);
         ToolHome home;
         home.environment.insert("PATH", home.path("empty"));
-        QVERIFY(home.write_config(config_with(config_extra)));
+        QVERIFY(home.write_config(config_naming_system_avrdude(config_extra)));
         const QByteArray image = tavorin::test::patterned_eeprom_image(9);
         EmulatorSession target(UPDI_EMULATOR, "normal", image);
         QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
@@ -73,7 +62,7 @@ private slots:
     {
         ToolHome home;
         home.environment.insert("PATH", home.path("empty"));
-        QVERIFY(home.write_config(config_with(R"(, "programmer": "serialupdi")")));
+        QVERIFY(home.write_config(config_naming_system_avrdude(R"(, "programmer": "serialupdi")")));
         EmulatorSession target(UPDI_EMULATOR, "normal", tavorin::test::patterned_eeprom_image(2));
         QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
         const QString output = home.path("okunan.bin");
@@ -107,7 +96,7 @@ private slots:
         QFETCH(QString, avrdude_line);
         ToolHome home;
         home.environment.insert("PATH", home.path("empty"));
-        QVERIFY(home.write_config(config_with(R"(, "programmer": "serialupdi")")));
+        QVERIFY(home.write_config(config_naming_system_avrdude(R"(, "programmer": "serialupdi")")));
         EmulatorSession target(UPDI_EMULATOR, mode, tavorin::test::patterned_eeprom_image(3));
         QVERIFY2(!target.pty_path().isEmpty(), qPrintable(target.error()));
         const QString output = home.path("okunan.bin");

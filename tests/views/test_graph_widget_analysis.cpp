@@ -3,6 +3,7 @@
 
 #include "support/fake_dialogs.h"
 #include "support/graph_widget_test_access.h"
+#include "support/hundred_second_graph.h"
 #include "views/graph/graph_ruler.h"
 #include "views/graph/graph_style.h"
 #include "views/simple_graph_widget.h"
@@ -18,30 +19,14 @@
 using tavorin::SimpleGraphWidget;
 using tavorin::SimpleGraphWidgetTestAccess;
 using tavorin::UserDialogs;
-using tavorin::test::FakeDialogs;
 using namespace tavorin::graph;
+using namespace tavorin::test;
 
 namespace {
 
 // 400 x 300: plot area x 60 .. 330 (2.7 px per second over 0 .. 100 s), y 40 .. 260.
-constexpr int W = 400;
-constexpr int H = 300;
-
-// Samples one second apart, 0 .. 100 s, climbing 1 m per second; powered from 10 s on.
-void show_hundred_seconds(SimpleGraphWidget &widget)
-{
-    QList<double> times;
-    QList<double> altitudes;
-    QList<int> phases;
-    for (int i = 0; i <= 100; ++i) {
-        times.append(i);
-        altitudes.append(i);
-        phases.append(i < 10 ? 1 : 3);
-    }
-    phases[10] = 2;
-    widget.resize(W, H);
-    widget.set_data(times, altitudes, QList<double>(times.size(), 1.0), phases);
-}
+constexpr int W = tavorin::test::HUNDRED_SECOND_GRAPH_SIZE.width();
+constexpr int H = tavorin::test::HUNDRED_SECOND_GRAPH_SIZE.height();
 
 QImage rendered(SimpleGraphWidget &widget)
 {

@@ -3,6 +3,7 @@
 
 #include "support/fake_dialogs.h"
 #include "support/graph_widget_test_access.h"
+#include "support/hundred_second_graph.h"
 #include "views/graph/comparison_set.h"
 #include "views/simple_graph_widget.h"
 
@@ -15,26 +16,10 @@
 
 using tavorin::SimpleGraphWidget;
 using tavorin::SimpleGraphWidgetTestAccess;
-using tavorin::test::FakeDialogs;
 using namespace tavorin::graph;
+using namespace tavorin::test;
 
 namespace {
-
-// Samples one second apart, 0 .. 100 s, climbing 1 m per second; powered from 10 s on.
-void show_hundred_seconds(SimpleGraphWidget &widget)
-{
-    QList<double> times;
-    QList<double> altitudes;
-    QList<int> phases;
-    for (int i = 0; i <= 100; ++i) {
-        times.append(i);
-        altitudes.append(i);
-        phases.append(i < 10 ? 1 : 3);
-    }
-    phases[10] = 2;
-    widget.resize(400, 300);
-    widget.set_data(times, altitudes, QList<double>(times.size(), 1.0), phases);
-}
 
 QImage rendered(SimpleGraphWidget &widget)
 {
