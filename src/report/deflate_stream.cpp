@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavorin::report {
 
@@ -20,8 +21,11 @@ constexpr std::size_t OUTPUT_STEP_BYTES = 64 * 1024;
 // Input handed to zlib per call: its lengths are 32-bit.
 constexpr std::size_t INPUT_STEP_BYTES = std::size_t{1} << 30;
 
+constexpr std::size_t CHUNK_BYTES = 1024 * 1024;
+constexpr std::size_t WINDOW_BYTES = std::size_t{1} << MAX_WBITS;
+
 // Runs deflate until zlib has taken all its input and, for a flush, written all its output.
-bool run_deflate(z_stream &zlib, std::string &out, int flush)
+bool run_deflate(z_stream &zlib, DeflatedData &out, int flush)
 {
     Bytef buffer[OUTPUT_STEP_BYTES];
     for (;;) {
@@ -39,12 +43,43 @@ bool run_deflate(z_stream &zlib, std::string &out, int flush)
 
 } // namespace
 
-DeflateStream::DeflateStream(int level) : state_(std::make_unique<State>())
+std::uint64_t DeflatedData::deflated_size() const
+{
+    std::uint64_t bytes = 0;
+    for (const std::string &chunk : chunks)
+        bytes += chunk.size();
+    return bytes;
+}
+
+void DeflatedData::append(const char *bytes, std::size_t count)
+{
+    while (count > 0) {
+        if (chunks.empty() || chunks.back().size() == CHUNK_BYTES) {
+            // A small part's one chunk grows from little; a large one's further chunks whole.
+            chunks.emplace_back();
+            chunks.back().reserve(chunks.size() == 1 ? OUTPUT_STEP_BYTES : CHUNK_BYTES);
+        }
+        const std::size_t step = std::min(count, CHUNK_BYTES - chunks.back().size());
+        chunks.back().append(bytes, step);
+        bytes += step;
+        count -= step;
+    }
+}
+
+DeflateStream::DeflateStream(int level, std::string_view dictionary)
+    : state_(std::make_unique<State>())
 {
     // Negative window bits: raw deflate, without zlib's header and trailer, as zip holds it.
     state_->started =
         deflateInit2(&state_->zlib, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     state_->failed = !state_->started;
+    if (state_->started && !dictionary.empty()) {
+        dictionary =
+            dictionary.substr(dictionary.size() - std::min(dictionary.size(), WINDOW_BYTES));
+        state_->failed =
+            deflateSetDictionary(&state_->zlib, reinterpret_cast<const Bytef *>(dictionary.data()),
+                                 static_cast<uInt>(dictionary.size())) != Z_OK;
+    }
     state_->piece.crc = crc32(0, nullptr, 0);
 }
 
@@ -64,7 +99,7 @@ bool DeflateStream::write(std::string_view bytes)
         state.piece.size += step;
         state.zlib.next_in = const_cast<Bytef *>(data); // zlib's input is not const
         state.zlib.avail_in = static_cast<uInt>(step);
-        state.failed = !run_deflate(state.zlib, state.piece.bytes, Z_NO_FLUSH);
+        state.failed = !run_deflate(state.zlib, state.piece, Z_NO_FLUSH);
         bytes.remove_prefix(step);
     }
     return !state.failed;
@@ -74,7 +109,7 @@ std::optional<DeflatedData> DeflateStream::take_piece()
 {
     State &state = *state_;
     // A sync flush ends the last block and pads to a byte with an empty stored block.
-    if (state.failed || !run_deflate(state.zlib, state.piece.bytes, Z_SYNC_FLUSH)) {
+    if (state.failed || !run_deflate(state.zlib, state.piece, Z_SYNC_FLUSH)) {
         state.failed = true;
         return std::nullopt;
     }
@@ -85,20 +120,15 @@ std::optional<DeflatedData> DeflateStream::take_piece()
 DeflatedData join_pieces(std::vector<DeflatedData> pieces)
 {
     DeflatedData whole;
-    std::size_t bytes = 2;
-    for (const DeflatedData &piece : pieces)
-        bytes += piece.bytes.size();
-    whole.bytes.reserve(bytes);
     whole.crc = crc32(0, nullptr, 0);
     for (DeflatedData &piece : pieces) {
-        whole.bytes += piece.bytes;
+        std::move(piece.chunks.begin(), piece.chunks.end(), std::back_inserter(whole.chunks));
         whole.crc = crc32_join(whole.crc, piece.crc, piece.size);
         whole.size += piece.size;
-        piece.bytes = std::string(); // freed as it goes
     }
     // A final block of fixed codes holding only its end code: bits 1, 01, then seven zeros.
-    whole.bytes += '\x03';
-    whole.bytes += '\x00';
+    const char final_block[] = {'\x03', '\x00'};
+    whole.append(final_block, sizeof final_block);
     return whole;
 }
 

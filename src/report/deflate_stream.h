@@ -9,11 +9,15 @@
 
 namespace tavorin::report {
 
-// Raw deflate (a zip entry's method 8) with the CRC-32 and length of the bytes it holds.
+// Raw deflate (a zip entry's method 8) with the CRC-32 and length of the bytes it holds. The
+// deflated bytes are kept in chunks of about a mebibyte, so growing never copies what is held.
 struct DeflatedData {
-    std::string bytes;
+    std::vector<std::string> chunks;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
+
+    std::uint64_t deflated_size() const;
+    void append(const char *bytes, std::size_t size);
 };
 
 // Compresses bytes given in parts into a piece of raw deflate that ends on a byte boundary and
@@ -21,8 +25,9 @@ struct DeflatedData {
 // extent is known) join into one entry by join_pieces.
 class DeflateStream {
 public:
-    // `level` as zlib's: 1 (fastest) to 9.
-    explicit DeflateStream(int level);
+    // `level` as zlib's: 1 (fastest) to 9. `dictionary`: the bytes just before these in the
+    // entry (the last 32 KiB count), which the piece may refer back to.
+    explicit DeflateStream(int level, std::string_view dictionary = {});
     ~DeflateStream();
     DeflateStream(const DeflateStream &) = delete;
     DeflateStream &operator=(const DeflateStream &) = delete;

@@ -82,7 +82,8 @@ void XlsxBook::add_sheet(const QString &name)
     if (error_)
         return;
     try {
-        state_->sheet = std::make_unique<XlsxSheet>(state_->names.isEmpty(), XLSX_DEFLATE_LEVEL);
+        state_->sheet = std::make_unique<XlsxSheet>(state_->names.isEmpty(), XLSX_DEFLATE_LEVEL,
+                                                    deflate_threads());
         state_->sheet_name = name;
         state_->names.append(name);
     } catch (const std::bad_alloc &) {

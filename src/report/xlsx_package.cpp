@@ -8,6 +8,12 @@
 #include <QDateTime>
 
 namespace tavorin::report {
+namespace {
+
+// Room for the parts other than the sheets: a few kibibytes each, deflated.
+constexpr std::uint64_t SMALL_PARTS_BYTES = 256 * 1024;
+
+} // namespace
 
 bool XlsxPackage::add_sheet(std::string name, XlsxSheet &sheet,
                             const std::vector<PendingChart> &charts)
@@ -40,11 +46,15 @@ std::variant<QByteArray, QString> XlsxPackage::finish(const XlsxSharedStrings &s
     outline.shared_strings = !strings.empty();
 
     ZipArchive zip;
+    std::uint64_t sheet_bytes = 0;
+    for (const Sheet &sheet : sheets_)
+        sheet_bytes += sheet.data.deflated_size();
+    zip.reserve(sheet_bytes + SMALL_PARTS_BYTES);
     bool compressed = true;
     const auto add = [&](const std::string &name, const std::string &xml) {
-        const std::optional<DeflatedData> data = deflate_bytes(xml, XLSX_DEFLATE_LEVEL);
+        std::optional<DeflatedData> data = deflate_bytes(xml, XLSX_DEFLATE_LEVEL);
         compressed = compressed && data.has_value();
-        return data && zip.add(name, *data);
+        return data && zip.add(name, std::move(*data));
     };
     const auto drawn = [&](const auto &each) {
         std::size_t drawing = 0;
@@ -56,10 +66,8 @@ std::variant<QByteArray, QString> XlsxPackage::finish(const XlsxSharedStrings &s
     add("[Content_Types].xml", content_types_xml(outline));
     add("_rels/.rels", root_rels_xml());
     add("xl/_rels/workbook.xml.rels", workbook_rels_xml(outline));
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i].data);
-        sheets_[i].data.bytes = std::string(); // in the archive now
-    }
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets_[i].data));
     add("xl/workbook.xml", workbook_xml(outline));
     for (std::size_t i = 0; i < charts_.size(); ++i)
         add("xl/charts/chart" + std::to_string(i + 1) + ".xml", chart_xml(charts_[i], i));

@@ -14,9 +14,9 @@ namespace tavorin::report {
 class XlsxSharedStrings;
 class XlsxSheet;
 
-// zlib's level for every part. Level 1 was measured against 2, 3 and 6 on a million samples:
-// the fastest, and its file only some per cent larger.
-inline constexpr int XLSX_DEFLATE_LEVEL = 1;
+// zlib's level for every part. Measured on a million samples: level 2 as fast as 1 with a
+// file 6 % smaller; 3 takes a quarter longer, 6 two thirds longer, for 4 and 11 % less.
+inline constexpr int XLSX_DEFLATE_LEVEL = 2;
 
 // A chart asked for on the sheet being written, placed when the sheet's widths are final.
 struct PendingChart {

@@ -9,8 +9,8 @@
 namespace tavorin::report {
 namespace {
 
-// Uncompressed sheetData held before it is handed to zlib.
-constexpr std::size_t ROWS_FLUSH_BYTES = 256 * 1024;
+// Uncompressed sheetData gathered into one block before it is handed to be compressed.
+constexpr std::size_t ROWS_FLUSH_BYTES = 1024 * 1024;
 // Calibri 11, the default font: its digit is 7 pixels wide and a column has 5 more.
 constexpr double DIGIT_PIXELS = 7;
 constexpr std::uint32_t COLUMN_PADDING_PIXELS = 5;
@@ -38,7 +38,8 @@ double stored_width(double width_chars)
 
 } // namespace
 
-XlsxSheet::XlsxSheet(bool first, int level) : first_(first), level_(level), rows_stream_(level)
+XlsxSheet::XlsxSheet(bool first, int level, unsigned threads)
+    : first_(first), level_(level), rows_stream_(level, threads)
 {
     rows_.reserve(ROWS_FLUSH_BYTES + 4096);
 }
@@ -117,8 +118,9 @@ bool XlsxSheet::flush_rows(bool always)
 {
     if (!always && rows_.size() < ROWS_FLUSH_BYTES)
         return true;
-    failed_ = failed_ || !rows_stream_.write(rows_);
-    rows_.clear();
+    failed_ = failed_ || !rows_stream_.write(std::move(rows_));
+    rows_ = std::string();
+    rows_.reserve(ROWS_FLUSH_BYTES + 4096);
     return !failed_;
 }
 

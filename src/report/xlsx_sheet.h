@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/deflate_stream.h"
+#include "report/block_deflate.h"
 
 #include <cstdint>
 #include <map>
@@ -22,8 +22,9 @@ enum class CellOutcome { Written, OutOfOrder, OutOfRange, CompressionFailed };
 // is compressed then and put in front.
 class XlsxSheet {
 public:
-    // `first`: the sheet shown when the workbook opens. `level`: zlib's.
-    XlsxSheet(bool first, int level);
+    // `first`: the sheet shown when the workbook opens. `level`: zlib's; `threads`: how many
+    // blocks of rows are compressed at once.
+    XlsxSheet(bool first, int level, unsigned threads);
 
     CellOutcome number(std::uint32_t row, std::uint32_t column, double value);
     // A text of the shared table by its index, in bold or plain.
@@ -52,7 +53,7 @@ private:
     bool has_drawing_ = false;
     bool failed_ = false;
     std::map<std::uint32_t, double> widths_chars_; // by column
-    DeflateStream rows_stream_;
+    BlockDeflate rows_stream_;
     std::string rows_; // sheetData's XML not yet compressed
     std::optional<std::uint32_t> open_row_;
     std::uint32_t last_column_ = 0;

@@ -65,7 +65,13 @@ bool ZipArchive::fits(std::uint64_t offset_or_size)
     return false;
 }
 
-bool ZipArchive::add(const std::string &name, const DeflatedData &data)
+void ZipArchive::reserve(std::uint64_t bytes)
+{
+    if (bytes < limit_bytes_)
+        grow_to(archive_, bytes);
+}
+
+bool ZipArchive::add(const std::string &name, DeflatedData &&data)
 {
     if (error_)
         return false;
@@ -74,16 +80,21 @@ bool ZipArchive::add(const std::string &name, const DeflatedData &data)
         return false;
     }
     const auto offset = static_cast<std::uint64_t>(archive_.size());
-    const std::uint64_t end = offset + LOCAL_HEADER_BYTES + name.size() + data.bytes.size();
-    if (!fits(offset) || !fits(data.size) || !fits(data.bytes.size()) || !fits(end))
+    const std::uint64_t deflated_bytes = data.deflated_size();
+    const std::uint64_t end = offset + LOCAL_HEADER_BYTES + name.size() + deflated_bytes;
+    if (!fits(offset) || !fits(data.size) || !fits(deflated_bytes) || !fits(end))
         return false;
-    CentralEntry entry{name, data.crc, static_cast<std::uint32_t>(data.bytes.size()),
+    CentralEntry entry{name, data.crc, static_cast<std::uint32_t>(deflated_bytes),
                        static_cast<std::uint32_t>(data.size), static_cast<std::uint32_t>(offset)};
     grow_to(archive_, end);
     put32(archive_, LOCAL_HEADER_SIGNATURE);
     put_common(archive_, entry.crc, entry.compressed_bytes, entry.bytes, name.size());
     archive_.append(name.data(), static_cast<qsizetype>(name.size()));
-    archive_.append(data.bytes.data(), static_cast<qsizetype>(data.bytes.size()));
+    for (std::string &chunk : data.chunks) {
+        archive_.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+        chunk = std::string();
+    }
+    data.chunks.clear();
     entries_.push_back(std::move(entry));
     return true;
 }

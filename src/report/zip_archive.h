@@ -24,8 +24,11 @@ public:
     // `limit_bytes`: the largest entry size and archive offset allowed.
     explicit ZipArchive(std::uint64_t limit_bytes = PLAIN_ZIP_LIMIT_BYTES);
 
-    // Appends an entry with an ASCII `name`; false, with the reason kept, when it does not fit.
-    bool add(const std::string &name, const DeflatedData &data);
+    // Room for an archive of about `bytes`, so that adding entries copies it seldom.
+    void reserve(std::uint64_t bytes);
+    // Appends an entry with an ASCII `name`, freeing `data`'s chunks as they are copied; false,
+    // with the reason kept, when it does not fit.
+    bool add(const std::string &name, DeflatedData &&data);
     // The whole archive, or the Turkish reason it cannot be made.
     std::optional<QByteArray> finish();
     const std::optional<QString> &error() const { return error_; }
