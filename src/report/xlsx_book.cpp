@@ -112,31 +112,33 @@ void XlsxBook::number(std::uint32_t row, std::uint16_t column, double value)
     guarded("sayı", [&](XlsxSheet &sheet) { return sheet.number(row, column, value); });
 }
 
-void XlsxBook::write_text(std::uint32_t row, std::uint16_t column, std::string_view utf8, bool bold,
-                          const char *what)
-{
-    guarded(what, [&](XlsxSheet &sheet) {
-        return sheet.shared_text(row, column, state_->strings.index_of(utf8), bold);
-    });
-}
-
 void XlsxBook::text(std::uint32_t row, std::uint16_t column, const QString &value)
 {
-    if (!value.isEmpty())
-        write_text(row, column, value.toStdString(), false, "metin");
+    if (value.isEmpty())
+        return;
+    guarded("metin", [&](XlsxSheet &sheet) {
+        return sheet.shared_text(row, column, state_->strings.index_of(value.toStdString()), false);
+    });
 }
 
 void XlsxBook::text_utf8(std::uint32_t row, std::uint16_t column, const char *value)
 {
-    if (value[0] != '\0')
-        write_text(row, column, value, false, "metin");
+    if (value[0] == '\0')
+        return;
+    guarded("metin", [&](XlsxSheet &sheet) {
+        return sheet.shared_text(row, column, state_->strings.index_of(value), false);
+    });
 }
 
 void XlsxBook::heading(std::uint32_t row, const QStringList &captions)
 {
-    for (qsizetype column = 0; column < captions.size() && !error_; ++column)
-        write_text(row, static_cast<std::uint16_t>(column), captions[column].toStdString(), true,
-                   "başlık");
+    for (qsizetype column = 0; column < captions.size() && !error_; ++column) {
+        guarded("başlık", [&](XlsxSheet &sheet) {
+            return sheet.shared_text(row, static_cast<std::uint16_t>(column),
+                                     state_->strings.index_of(captions[column].toStdString()),
+                                     true);
+        });
+    }
 }
 
 void XlsxBook::column_width(std::uint16_t first, std::uint16_t last, double width_chars)

@@ -46,8 +46,6 @@ public:
 private:
     struct State;
     template <typename Write> void guarded(const char *what, Write write);
-    void write_text(std::uint32_t row, std::uint16_t column, std::string_view utf8, bool bold,
-                    const char *what);
     void finish_sheet();
 
     std::unique_ptr<State> state_;
