@@ -1,7 +1,8 @@
 // The shown flight's documents, as the window makes them, of a 1,000,000-sample flight through
 // every phase with a comparison laid over it (and the PDF also with three): the PDF report
 // (goal: 1 s or less, 200 MB or less above the window's own memory) and the xlsx workbook (goal:
-// 3 s or less), each from the analysis through the saved file.
+// 1.5 s or less), each from the analysis through the saved file. The workbook's floor is what no
+// writer of it avoids: the report's input made and a file of the workbook's size saved.
 
 #include "flight/synthetic_flight.h"
 #include "process_memory.h"
@@ -115,6 +116,22 @@ void workbook_of_a_million_samples(benchmark::State &state)
     });
 }
 BENCHMARK(workbook_of_a_million_samples)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void workbook_floor_of_a_million_samples(benchmark::State &state)
+{
+    const tavorin::report::DocumentBytes workbook =
+        tavorin::report::flight_workbook(input_of(million_sample_flight()));
+    const auto *bytes = std::get_if<QByteArray>(&workbook);
+    if (!bytes) {
+        state.SkipWithError("the workbook was not made");
+        return;
+    }
+    const qsizetype size = bytes->size();
+    save_documents(state, [size](const tavorin::report::FlightReportInput &) {
+        return tavorin::report::DocumentBytes(QByteArray(size, 'x'));
+    });
+}
+BENCHMARK(workbook_floor_of_a_million_samples)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

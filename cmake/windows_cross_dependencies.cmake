@@ -22,13 +22,11 @@ set_target_properties(fmt::fmt PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${_host_headers}
     INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
 
-# libxlsxwriter and its zlib, cross-built as static libraries into the Windows Qt's prefix by
-# scripts/windows/build-xlsxwriter.sh.
-find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
-find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
-find_library(XLSXWRITER_ZLIB_LIBRARY NAMES libz.a z REQUIRED)
-add_library(xlsxwriter::xlsxwriter STATIC IMPORTED)
-set_target_properties(xlsxwriter::xlsxwriter PROPERTIES
-    IMPORTED_LOCATION ${XLSXWRITER_LIBRARY}
-    INTERFACE_INCLUDE_DIRECTORIES ${XLSXWRITER_INCLUDE_DIR}
-    INTERFACE_LINK_LIBRARIES ${XLSXWRITER_ZLIB_LIBRARY})
+# zlib, which the workbooks are deflated with, cross-built as a static library by
+# scripts/windows/build-zlib.sh into a prefix of its own in CMAKE_PREFIX_PATH.
+find_path(ZLIB_INCLUDE_DIR zlib.h REQUIRED)
+find_library(ZLIB_LIBRARY NAMES libz.a z REQUIRED)
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES
+    IMPORTED_LOCATION ${ZLIB_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${ZLIB_INCLUDE_DIR})

@@ -15,7 +15,7 @@ packages=(
     fonts-dejavu-core fonts-noto-color-emoji fonts-liberation2
     dpkg-dev file xvfb xauth x11-utils desktop-file-utils
     lintian appstream shared-mime-info man-db groff-base hyperfine librsvg2-bin
-    libxlsxwriter-dev poppler-utils python3-openpyxl
+    zlib1g-dev poppler-utils python3-openpyxl
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the console, its tests and its tools for 64-bit Windows (preset windows) against the
-# Windows Qt that build-qt.sh left in the cache and the libxlsxwriter of build-xlsxwriter.sh.
+# Windows Qt that build-qt.sh left in the cache and the zlib of build-zlib.sh.
 # Fails when that Qt is not there.
 #   scripts/windows/build.sh [ninja targets...]
 set -euo pipefail
@@ -11,9 +11,10 @@ if ! TAVORIN_WINDOWS_QT=$(bash "$windows_root/scripts/windows/qt-prefix.sh"); th
     exit 1
 fi
 export TAVORIN_WINDOWS_QT
-# The workbook library, built once into the cache (the path is its script's last line).
-TAVORIN_WINDOWS_XLSXWRITER=$(bash "$windows_root/scripts/windows/build-xlsxwriter.sh" | tail -n 1)
-export TAVORIN_WINDOWS_XLSXWRITER
+# zlib, which the workbooks are deflated with, built once into the cache (the path is its
+# script's last line).
+TAVORIN_WINDOWS_ZLIB=$(bash "$windows_root/scripts/windows/build-zlib.sh" | tail -n 1)
+export TAVORIN_WINDOWS_ZLIB
 cd "$windows_root"
 configure_log=$(mktemp)
 trap 'rm -f "$configure_log"' EXIT

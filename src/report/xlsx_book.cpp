@@ -2,96 +2,159 @@
 
 #include "common/text_format.h"
 #include "common/whole_file_writer.h"
+#include "report/xlsx_chart.h"
+#include "report/xlsx_package.h"
+#include "report/xlsx_shared_strings.h"
+#include "report/xlsx_sheet.h"
 
-#include <QFile>
-#include <QStringList>
-#include <xlsxwriter.h>
+#include <new>
+#include <vector>
 
 namespace tavorin::report {
+namespace {
 
-XlsxBook::XlsxBook()
+// Excel's rules for a sheet's name: 1 to 31 characters, none of []:*?/\, no apostrophe at
+// either end.
+bool valid_sheet_name(const QString &name)
 {
-    if (!scratch_.isValid()) {
-        error_ = QStringLiteral("Geçici klasör oluşturulamadı: ") + scratch_.errorString();
-        return;
+    if (name.isEmpty() || name.size() > 31 || name.startsWith('\'') || name.endsWith('\''))
+        return false;
+    for (const QChar c : name) {
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            return false;
     }
-    path_ = scratch_.filePath(QStringLiteral("kitap.xlsx"));
-    const QByteArray path = QFile::encodeName(path_);
-    QByteArray tmpdir = QFile::encodeName(scratch_.path());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir.data();
-    options.use_zip64 = LXW_TRUE; // a million rows pass the 4 GiB of plain zip's sizes uncompressed
-    book_ = workbook_new_opt(path.constData(), &options);
-    if (!book_) {
-        error_ = QStringLiteral("Çalışma kitabı oluşturulamadı");
-        return;
-    }
-    bold_ = workbook_add_format(book_);
-    format_set_bold(bold_);
+    return true;
 }
 
-XlsxBook::~XlsxBook()
+QString cell_failure(CellOutcome outcome)
 {
-    if (book_)
-        workbook_close(book_); // frees it; the scratch folder goes with this object
+    switch (outcome) {
+    case CellOutcome::OutOfRange: return QStringLiteral("hücre sayfanın sınırları dışında");
+    case CellOutcome::OutOfOrder:
+        return QStringLiteral("hücreler satır ve sütun sırasıyla yazılmalı");
+    case CellOutcome::CompressionFailed: return QStringLiteral("sıkıştırma başarısız oldu");
+    case CellOutcome::Written: break;
+    }
+    return QString();
 }
 
-void XlsxBook::keep_error(int lxw_error_code, const char *what)
+} // namespace
+
+struct XlsxBook::State {
+    XlsxPackage package;
+    XlsxSharedStrings strings;
+    std::unique_ptr<XlsxSheet> sheet; // the one being written
+    QString sheet_name;
+    std::vector<PendingChart> sheet_charts;
+    QStringList names;
+};
+
+XlsxBook::XlsxBook() : state_(std::make_unique<State>()) {}
+
+XlsxBook::~XlsxBook() = default;
+
+template <typename Write> void XlsxBook::guarded(const char *what, Write write)
 {
-    if (lxw_error_code == LXW_NO_ERROR || error_)
+    if (error_)
         return;
-    error_ = format_text("Çalışma kitabı yazılamadı ({}): {}", what,
-                         lxw_strerror(static_cast<lxw_error>(lxw_error_code)));
+    if (!state_->sheet) {
+        error_ = format_text("Çalışma kitabı yazılamadı ({}): sayfa eklenmedi", what);
+        return;
+    }
+    try {
+        const CellOutcome outcome = write(*state_->sheet);
+        if (outcome != CellOutcome::Written)
+            error_ = format_text("Çalışma kitabı yazılamadı ({}): {}", what, cell_failure(outcome));
+    } catch (const std::bad_alloc &) {
+        error_ = format_text("Çalışma kitabı yazılamadı ({}): bellek yetmedi", what);
+    }
 }
 
 void XlsxBook::add_sheet(const QString &name)
 {
     if (error_)
         return;
-    sheet_ = workbook_add_worksheet(book_, name.toUtf8().constData());
-    if (!sheet_)
+    if (!valid_sheet_name(name) || state_->names.contains(name, Qt::CaseInsensitive)) {
         error_ = QStringLiteral("Çalışma sayfası eklenemedi: ") + name;
+        return;
+    }
+    finish_sheet();
+    if (error_)
+        return;
+    try {
+        state_->sheet = std::make_unique<XlsxSheet>(state_->names.isEmpty(), XLSX_DEFLATE_LEVEL,
+                                                    deflate_threads());
+        state_->sheet_name = name;
+        state_->names.append(name);
+    } catch (const std::bad_alloc &) {
+        error_ = QStringLiteral("Çalışma sayfası eklenemedi: bellek yetmedi");
+    }
+}
+
+void XlsxBook::finish_sheet()
+{
+    State &state = *state_;
+    if (!state.sheet || error_)
+        return;
+    try {
+        if (!state.package.add_sheet(state.sheet_name.toStdString(), *state.sheet,
+                                     state.sheet_charts))
+            error_ = QStringLiteral("Çalışma kitabı yazılamadı (sayfa): sıkıştırma başarısız oldu");
+    } catch (const std::bad_alloc &) {
+        error_ = QStringLiteral("Çalışma kitabı yazılamadı (sayfa): bellek yetmedi");
+    }
+    state.sheet.reset();
+    state.sheet_charts.clear();
 }
 
 void XlsxBook::number(std::uint32_t row, std::uint16_t column, double value)
 {
-    if (!error_)
-        keep_error(worksheet_write_number(sheet_, row, column, value, nullptr), "sayı");
+    guarded("sayı", [&](XlsxSheet &sheet) { return sheet.number(row, column, value); });
 }
 
 void XlsxBook::text(std::uint32_t row, std::uint16_t column, const QString &value)
 {
-    if (!error_ && !value.isEmpty())
-        keep_error(worksheet_write_string(sheet_, row, column, value.toUtf8().constData(), nullptr),
-                   "metin");
+    if (value.isEmpty())
+        return;
+    guarded("metin", [&](XlsxSheet &sheet) {
+        return sheet.shared_text(row, column, state_->strings.index_of(value.toStdString()), false);
+    });
 }
 
 void XlsxBook::text_utf8(std::uint32_t row, std::uint16_t column, const char *value)
 {
-    if (!error_ && value[0] != '\0')
-        keep_error(worksheet_write_string(sheet_, row, column, value, nullptr), "metin");
+    if (value[0] == '\0')
+        return;
+    guarded("metin", [&](XlsxSheet &sheet) {
+        return sheet.shared_text(row, column, state_->strings.index_of(value), false);
+    });
 }
 
 void XlsxBook::heading(std::uint32_t row, const QStringList &captions)
 {
     for (qsizetype column = 0; column < captions.size() && !error_; ++column) {
-        keep_error(worksheet_write_string(sheet_, row, static_cast<lxw_col_t>(column),
-                                          captions[column].toUtf8().constData(), bold_),
-                   "başlık");
+        guarded("başlık", [&](XlsxSheet &sheet) {
+            return sheet.shared_text(row, static_cast<std::uint16_t>(column),
+                                     state_->strings.index_of(captions[column].toStdString()),
+                                     true);
+        });
     }
 }
 
 void XlsxBook::column_width(std::uint16_t first, std::uint16_t last, double width_chars)
 {
-    if (!error_)
-        keep_error(worksheet_set_column(sheet_, first, last, width_chars, nullptr), "sütun");
+    guarded("sütun", [&](XlsxSheet &sheet) {
+        sheet.column_width(first, last, width_chars);
+        return CellOutcome::Written;
+    });
 }
 
 void XlsxBook::freeze_header_row()
 {
-    if (!error_)
-        worksheet_freeze_panes(sheet_, 1, 0);
+    guarded("bölme", [&](XlsxSheet &sheet) {
+        sheet.freeze_header_row();
+        return CellOutcome::Written;
+    });
 }
 
 void XlsxBook::line_chart(const QString &data_sheet, std::uint16_t x_column,
@@ -99,41 +162,31 @@ void XlsxBook::line_chart(const QString &data_sheet, std::uint16_t x_column,
                           const QString &x_title, const QString &y_title, std::uint32_t row,
                           std::uint16_t column)
 {
-    if (error_ || last_row < 1)
+    if (last_row < 1)
         return;
-    lxw_chart *chart = workbook_add_chart(book_, LXW_CHART_SCATTER_STRAIGHT);
-    if (!chart) {
-        error_ = QStringLiteral("Grafik eklenemedi");
-        return;
-    }
-    const QByteArray sheet = data_sheet.toUtf8();
-    lxw_chart_series *series = chart_add_series(chart, nullptr, nullptr);
-    chart_series_set_categories(series, sheet.constData(), 1, x_column, last_row, x_column);
-    chart_series_set_values(series, sheet.constData(), 1, value_column, last_row, value_column);
-    chart_title_set_name(chart, title.toUtf8().constData());
-    chart_axis_set_name(chart->x_axis, x_title.toUtf8().constData());
-    chart_axis_set_name(chart->y_axis, y_title.toUtf8().constData());
-    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-    lxw_chart_options options{};
-    options.x_scale = 2.0;
-    options.y_scale = 1.5;
-    keep_error(worksheet_insert_chart_opt(sheet_, row, column, chart, &options), "grafik");
+    guarded("grafik", [&](XlsxSheet &) {
+        if (row >= SHEET_ROW_LIMIT || last_row >= SHEET_ROW_LIMIT)
+            return CellOutcome::OutOfRange;
+        state_->sheet_charts.push_back(
+            {LineChartSpec{data_sheet.toStdString(), x_column, value_column, last_row,
+                           title.toStdString(), x_title.toStdString(), y_title.toStdString()},
+             row, column});
+        return CellOutcome::Written;
+    });
 }
 
 DocumentBytes XlsxBook::finish()
 {
-    if (!book_)
-        return error_.value_or(QStringLiteral("Çalışma kitabı oluşturulamadı"));
-    const lxw_error closed = workbook_close(book_);
-    book_ = nullptr;
+    finish_sheet();
     if (error_)
         return *error_;
-    if (closed != LXW_NO_ERROR)
-        return format_text("Çalışma kitabı yazılamadı: {}", lxw_strerror(closed));
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Çalışma kitabı okunamadı: ") + file.errorString();
-    return file.readAll();
+    try {
+        DocumentBytes archive = state_->package.finish(state_->strings);
+        error_ = QStringLiteral("Çalışma kitabı kapandı"); // nothing is written after this
+        return archive;
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Çalışma kitabı yazılamadı: bellek yetmedi");
+    }
 }
 
 std::optional<QString> save_document(const QString &path, const DocumentBytes &bytes)

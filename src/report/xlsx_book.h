@@ -2,23 +2,21 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
-
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 namespace tavorin::report {
 
 // Bytes of a finished document, or the Turkish reason it could not be made.
 using DocumentBytes = std::variant<QByteArray, QString>;
 
-// One workbook being written with libxlsxwriter into a scratch folder of its own, rows in order
-// (constant memory: each row goes to disk once the next begins). The first failure is kept and
-// every later write is skipped, so writers need not check each cell.
+// One .xlsx workbook written in memory, sheet after sheet and rows in order: each sheet's
+// cells are compressed as they come, so a million rows are held only deflated. Texts go into
+// one shared table. The first failure is kept and every later write is skipped, so writers
+// need not check each cell.
 class XlsxBook {
 public:
     XlsxBook();
@@ -46,13 +44,11 @@ public:
     DocumentBytes finish();
 
 private:
-    void keep_error(int lxw_error_code, const char *what);
+    struct State;
+    template <typename Write> void guarded(const char *what, Write write);
+    void finish_sheet();
 
-    QTemporaryDir scratch_;
-    QString path_;
-    lxw_workbook *book_ = nullptr;
-    lxw_worksheet *sheet_ = nullptr;
-    lxw_format *bold_ = nullptr;
+    std::unique_ptr<State> state_;
     std::optional<QString> error_;
 };
 

@@ -27,8 +27,8 @@ mkdir "$work/include"
 for library in nlohmann fmt; do
     ln -s "/usr/include/$library" "$work/include/$library"
 done
-# libxlsxwriter's headers (plain C, the same on Windows) and the zlib header they include.
-for header in xlsxwriter xlsxwriter.h zlib.h zconf.h; do
+# zlib's headers (plain C, the same on Windows), which the workbook writer includes.
+for header in zlib.h zconf.h; do
     [[ -e "/usr/include/$header" ]] && ln -s "/usr/include/$header" "$work/include/$header"
 done
 

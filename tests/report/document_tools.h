@@ -33,4 +33,16 @@ inline std::optional<ToolRun> run_tool(const QString &program, const QStringList
                    process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// The first Python that has openpyxl: Debian's, else the one on the path; empty when none.
+inline QString python_with_openpyxl()
+{
+    for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        const std::optional<ToolRun> run =
+            run_tool(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        if (run && run->exit_code == 0)
+            return python;
+    }
+    return QString();
+}
+
 } // namespace tavorin::test

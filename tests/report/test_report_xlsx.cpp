@@ -35,21 +35,9 @@ for sheet in book.worksheets:
 print(json.dumps(out))
 )";
 
-// The first Python that has openpyxl: Debian's, else the one on the path.
-QString python_with_openpyxl()
-{
-    for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        const std::optional<test::ToolRun> run =
-            test::run_tool(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (run && run->exit_code == 0)
-            return python;
-    }
-    return QString();
-}
-
 std::optional<QJsonArray> read_back(const QString &path)
 {
-    static const QString python = python_with_openpyxl();
+    static const QString python = test::python_with_openpyxl();
     const std::optional<test::ToolRun> run =
         test::run_tool(python, {QStringLiteral("-c"), QString::fromUtf8(READ_BACK), path});
     if (!run || run->exit_code != 0) {
@@ -71,7 +59,7 @@ QJsonObject sheet_named(const QJsonArray &sheets, const QString &name)
 
 bool have_openpyxl()
 {
-    return !python_with_openpyxl().isEmpty();
+    return !test::python_with_openpyxl().isEmpty();
 }
 
 QString saved(const QTemporaryDir &dir, const QString &name, const report::DocumentBytes &bytes)
