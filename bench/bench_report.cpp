@@ -120,7 +120,7 @@ BENCHMARK(workbook_of_a_million_samples)->Unit(benchmark::kMillisecond)->Iterati
 void workbook_floor_of_a_million_samples(benchmark::State &state)
 {
     const tavorin::report::DocumentBytes workbook =
-        tavorin::report::flight_workbook(input_of(million_sample_flight()));
+        tavorin::report::flight_workbook(input_of(million_sample_flight(), 1));
     const auto *bytes = std::get_if<QByteArray>(&workbook);
     if (!bytes) {
         state.SkipWithError("the workbook was not made");
