@@ -1,5 +1,6 @@
 // `info` of a measured flight is told from one walk over the dump's slots: byte for byte the text
-// and JSON told from the decoded flight, in every unit, and so from the program too.
+// and JSON told from the decoded flight, in every unit, and so from the program too, whether it
+// reads the dump from a file or whole from standard input.
 #include "support/console_capture.h"
 #include "support/dump_builder.h"
 #include "tool/decoded_flight.h"
@@ -141,6 +142,30 @@ private slots:
             {path, dump.size()});
         const qsizetype shown = options.contains("--json") ? 2 : options.contains("ft") ? 1 : 0;
         QCOMPARE(run.out, expected[shown]);
+    }
+
+    // Standard input is read to its end in a few large reads: 64 MiB is told as from the file,
+    // a byte more is refused.
+    void standard_input_up_to_its_limit()
+    {
+        ToolHome home;
+        const QByteArray dump = repeated_sample(64 * 1024 * 1024);
+        const QString path = home.path(QStringLiteral("uçuş.bin"));
+        QVERIFY(write_file(path, dump));
+        const ToolRun from_file = home.run({"info", path});
+        QCOMPARE(from_file.exit_code, 0);
+
+        const ToolRun whole = home.run({"info", "-"}, dump);
+        QCOMPARE(whole.exit_code, 0);
+        QVERIFY(whole.err.isEmpty());
+        const QByteArray file_line = "Dosya: " + path.toUtf8() + " (67108864 bayt)\n";
+        QVERIFY(from_file.out.startsWith(file_line));
+        QCOMPARE(whole.out, "Dosya: - (67108864 bayt)\n" + from_file.out.mid(file_line.size()));
+
+        const ToolRun over = home.run({"info", "-"}, dump + '\0');
+        QCOMPARE(over.exit_code, 1);
+        QVERIFY(over.out.isEmpty());
+        QCOMPARE(over.err, QByteArray("HATA: Standart girdi 64 MiB'den büyük; döküm olamaz\n"));
     }
 };
 
