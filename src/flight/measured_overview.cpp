@@ -34,24 +34,21 @@ struct PhaseTally {
     int max_velocity_ms = INT_MIN;
 };
 
-// Everything the overview reads of the records, in the decoder's order.
-struct SlotWalk {
-    std::array<PhaseTally, SLOT_CODES> phases;
-    qsizetype record_count = 0;
-    int min_alt_cm = INT_MAX;
-    int max_alt_cm = INT_MIN;
-    qsizetype highest_rank = 0; // the first record of the largest altitude
-    const char *highest_slot = nullptr;
-    SlopeFit drogue_fit; // altitude over time of the drogue and main descent records
-    SlopeFit main_fit;
-};
-
 // The altitudes seen so far: the lowest, and the first record of the highest.
 struct AltitudeRange {
     int min_alt_cm = INT_MAX;
     int max_alt_cm = INT_MIN;
     qsizetype highest_rank = 0;
     const char *highest_slot = nullptr;
+};
+
+// Everything the overview reads of the records, in the decoder's order.
+struct SlotWalk {
+    std::array<PhaseTally, SLOT_CODES> phases;
+    qsizetype record_count = 0;
+    AltitudeRange altitudes;
+    SlopeFit drogue_fit; // altitude over time of the drogue and main descent records
+    SlopeFit main_fit;
 };
 
 // Walks one run of records of `phase` from `slot` (an accepted slot of that phase) up to the
@@ -103,13 +100,11 @@ const char *walk_run(const char *slot, const char *end, int phase, double freque
 SlotWalk walk_slots(const MeasuredFlight &flight)
 {
     SlotWalk walk;
-    AltitudeRange altitudes;
-    SlopeFit drogue_fit;
-    SlopeFit main_fit;
     const double frequency_hz = flight.frequency_hz;
+    const char *const end = flight.end_slot;
     qsizetype rank = 0;
     const char *slot = flight.first_slot;
-    while (slot != flight.end_slot) {
+    while (slot != end) {
         if (!Slots::acceptable(slot)) {
             slot += SLOT_SIZE;
             continue;
@@ -120,23 +115,18 @@ SlotWalk walk_slots(const MeasuredFlight &flight)
             tally.first_rank = rank;
             tally.first_slot = slot;
         }
-        const char *end = flight.end_slot;
+        AltitudeRange &altitudes = walk.altitudes;
         if (phase == FlightPhases::DROGUE_DESCENT)
-            slot =
-                walk_run<true>(slot, end, phase, frequency_hz, rank, tally, altitudes, drogue_fit);
+            slot = walk_run<true>(slot, end, phase, frequency_hz, rank, tally, altitudes,
+                                  walk.drogue_fit);
         else if (phase == FlightPhases::MAIN_DESCENT)
-            slot = walk_run<true>(slot, end, phase, frequency_hz, rank, tally, altitudes, main_fit);
+            slot = walk_run<true>(slot, end, phase, frequency_hz, rank, tally, altitudes,
+                                  walk.main_fit);
         else
-            slot =
-                walk_run<false>(slot, end, phase, frequency_hz, rank, tally, altitudes, drogue_fit);
+            slot = walk_run<false>(slot, end, phase, frequency_hz, rank, tally, altitudes,
+                                   walk.drogue_fit);
     }
     walk.record_count = rank;
-    walk.min_alt_cm = altitudes.min_alt_cm;
-    walk.max_alt_cm = altitudes.max_alt_cm;
-    walk.highest_rank = altitudes.highest_rank;
-    walk.highest_slot = altitudes.highest_slot;
-    walk.drogue_fit = drogue_fit;
-    walk.main_fit = main_fit;
     return walk;
 }
 
@@ -152,7 +142,7 @@ std::optional<double> landing_speed(const PhaseTally &landed, double frequency_h
     if (landing - first < LANDING_MIN_SAMPLES)
         first = std::max<qsizetype>(0, landing - LANDING_MIN_SAMPLES);
 
-    // Back over as many accepted slots as the window holds; they all lie after the first slot.
+    // Back over as many accepted slots as the window holds: the walk counted that many before.
     const char *slot = landed.first_slot;
     for (qsizetype behind = 0; behind < landing - first;) {
         slot -= SLOT_SIZE;
@@ -200,13 +190,13 @@ FlightAnalysis analysis_of(const SlotWalk &walk, const MeasuredFlight &flight)
     analysis.main = first_of(FlightPhases::MAIN_DESCENT, FlightEventKind::Main);
     analysis.landing = first_of(FlightPhases::LANDED, FlightEventKind::Landing);
     if (!analysis.apogee)
-        analysis.apogee =
-            FlightEvent{FlightEventKind::Apogee, Slots::time_s(walk.highest_rank, frequency_hz),
-                        altitude_m(walk.highest_slot)};
+        analysis.apogee = FlightEvent{FlightEventKind::Apogee,
+                                      Slots::time_s(walk.altitudes.highest_rank, frequency_hz),
+                                      altitude_m(walk.altitudes.highest_slot)};
 
     FlightFigures &figures = analysis.figures;
     figures.sample_rate = check_sample_rate(flight.header, false, walk.record_count, frequency_hz);
-    figures.apogee_m = altitude_m(walk.highest_slot);
+    figures.apogee_m = altitude_m(walk.altitudes.highest_slot);
     figures.apogee_ft = *figures.apogee_m / METRES_PER_FOOT;
     figures.time_to_apogee_s = difference(analysis.apogee, analysis.lift_off);
     figures.boost_time_s = difference(analysis.burnout, analysis.lift_off);
@@ -263,8 +253,8 @@ FlightStatistics statistics_of(const SlotWalk &walk, const QList<int> &codes,
     statistics.header = statistics_header_values(header);
     FlightStatistics::RecordValues &over_records = statistics.records;
     over_records.toplam_kayit = static_cast<int>(walk.record_count);
-    over_records.min_yukseklik_m = walk.min_alt_cm / 100.0;
-    over_records.max_yukseklik_m = walk.max_alt_cm / 100.0;
+    over_records.min_yukseklik_m = walk.altitudes.min_alt_cm / 100.0;
+    over_records.max_yukseklik_m = walk.altitudes.max_alt_cm / 100.0;
     over_records.min_hiz_ms = min_velocity_ms;
     over_records.max_hiz_ms = max_velocity_ms;
     over_records.max_yukselis_hizi = max_velocity_ms > 0 ? max_velocity_ms : 0.0;
