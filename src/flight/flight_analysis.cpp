@@ -1,17 +1,13 @@
 #include "flight/flight_analysis.h"
 
 #include "flight/flight_phases.h"
+#include "flight/internal/landing_window.h"
 #include "flight/internal/least_squares.h"
 
 #include <algorithm>
 
 namespace tavorin {
 namespace {
-
-// The last second before landing is read for the landing speed; with fewer samples than this
-// in it (a low rate), this many samples before landing are read instead.
-constexpr double LANDING_WINDOW_S = 1.0;
-constexpr qsizetype LANDING_MIN_SAMPLES = 5;
 
 FlightEvent event_at(FlightEventKind kind, const FlightRecord &record)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flight/flight.h"
+#include "flight/record_tally.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ struct FlightPlausibility {
 // duration nor the samples' span is longer than a day. Synthesised records never match the
 // header's record count (the summary has none), so that one finding does not count for them.
 FlightPlausibility flight_plausibility(const Flight &flight);
+
+// The same from the header, whether the records were synthesised and their tally.
+FlightPlausibility flight_plausibility(const FlightHeader &header, bool records_synthesized,
+                                       const RecordTally &tally);
 
 // The log's one line on such a flight, without the ">>> UYARI: " in front.
 QString implausible_flight_text(const FlightPlausibility &plausibility);

@@ -8,6 +8,19 @@
 
 namespace tavorin {
 
+FlightStatistics::HeaderValues statistics_header_values(const FlightHeader &header)
+{
+    FlightStatistics::HeaderValues from_header;
+    from_header.taban_basinc_hpa = header.baseline_pressure();
+    from_header.toplam_faz_sayisi = header.phases;
+    from_header.max_yukseklik_m = header.max_altitude_m();
+    from_header.ucus_suresi_s = header.duration_s;
+    from_header.kayit_sayisi = header.record_count;
+    from_header.apogee_hizi_ms = header.velocity_apogee_ms();
+    from_header.apogee_yuksekligi_m = header.altitude_apogee_m();
+    return from_header;
+}
+
 std::optional<FlightStatistics> flight_statistics(const Flight &flight)
 {
     const FlightHeader &header = flight.header;
@@ -16,15 +29,7 @@ std::optional<FlightStatistics> flight_statistics(const Flight &flight)
         return std::nullopt;
 
     FlightStatistics statistics;
-
-    FlightStatistics::HeaderValues &from_header = statistics.header;
-    from_header.taban_basinc_hpa = header.baseline_pressure();
-    from_header.toplam_faz_sayisi = header.phases;
-    from_header.max_yukseklik_m = header.max_altitude_m();
-    from_header.ucus_suresi_s = header.duration_s;
-    from_header.kayit_sayisi = header.record_count;
-    from_header.apogee_hizi_ms = header.velocity_apogee_ms();
-    from_header.apogee_yuksekligi_m = header.altitude_apogee_m();
+    statistics.header = statistics_header_values(header);
 
     FlightStatistics::RecordValues &over_records = statistics.records;
     over_records.toplam_kayit = static_cast<int>(records.size());

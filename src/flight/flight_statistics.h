@@ -39,4 +39,7 @@ struct FlightStatistics {
 // The summary of a flight's header and records; none when it has no records.
 std::optional<FlightStatistics> flight_statistics(const Flight &flight);
 
+// The header's part of the summary.
+FlightStatistics::HeaderValues statistics_header_values(const FlightHeader &header);
+
 } // namespace tavorin

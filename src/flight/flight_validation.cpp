@@ -1,30 +1,27 @@
 #include "flight/flight_validation.h"
 
 #include "common/text_format.h"
-#include "flight/flight_phases.h"
-
-#include <algorithm>
 
 namespace tavorin {
 
 std::pair<bool, QStringList> validate_flight(const Flight &flight)
 {
-    const FlightHeader &header = flight.header;
-    const QList<FlightRecord> &records = flight.records;
-    if (records.isEmpty())
+    return validate_flight(flight.header, tally_records(flight.records));
+}
+
+std::pair<bool, QStringList> validate_flight(const FlightHeader &header, const RecordTally &tally)
+{
+    if (tally.record_count == 0)
         return {false, {QStringLiteral("Kayıt verisi bulunamadı")}};
 
     QStringList messages;
-    if (header.record_count != records.size()) {
+    if (header.record_count != tally.record_count) {
         messages.append(format_text("Kayıt sayısı uyumsuzluğu: header={}, actual={}",
-                                    header.record_count, records.size()));
+                                    header.record_count, tally.record_count));
     }
-    const auto invalid_phases =
-        std::count_if(records.cbegin(), records.cend(), [](const FlightRecord &record) {
-            return record.phase > FlightPhases::LANDED;
-        });
-    if (invalid_phases > 0)
-        messages.append(format_text("{} adet geçersiz faz değeri bulundu", invalid_phases));
+    if (tally.invalid_phase_count > 0)
+        messages.append(
+            format_text("{} adet geçersiz faz değeri bulundu", tally.invalid_phase_count));
     if (header.max_altitude_m() < 0)
         messages.append(QStringLiteral("Negatif maksimum yükseklik"));
     if (header.duration_s <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flight/flight.h"
+#include "flight/record_tally.h"
 
 #include <QStringList>
 #include <utility>
@@ -10,5 +11,8 @@ namespace tavorin {
 // (valid, messages) for a flight: valid exactly when there are no messages. A flight without
 // records gives "Kayıt verisi bulunamadı" alone.
 std::pair<bool, QStringList> validate_flight(const Flight &flight);
+
+// The same from the header and what its records' tally says of them.
+std::pair<bool, QStringList> validate_flight(const FlightHeader &header, const RecordTally &tally);
 
 } // namespace tavorin

@@ -4,6 +4,7 @@
 #include "flight/dump_format.h"
 #include "flight/eeprom_parser.h"
 #include "flight/internal/accepted_slot_iterator.h"
+#include "flight/internal/measured_slots.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ private:
 
 } // namespace
 
-std::optional<MeasuredFlight> measured_flight(QByteArrayView dump, double frequency_hz)
+std::optional<MeasuredFlight> measured_slots(QByteArrayView dump, double frequency_hz)
 {
     // The decoder's own steps, in its order: header, last written slot, accepted slots.
     if (dump.size() < EEPROMParser::HEADER_SIZE || dump_format(dump) == DumpFormat::Summary ||
@@ -56,11 +57,19 @@ std::optional<MeasuredFlight> measured_flight(QByteArrayView dump, double freque
     flight.end_slot =
         flight.first_slot + std::max<qsizetype>(slot_count, 0) * EEPROMParser::RECORD_SIZE;
     flight.frequency_hz = frequency_hz;
-    const AcceptedSlotIterator end(flight.end_slot, flight.end_slot, frequency_hz);
-    for (AcceptedSlotIterator slot(flight.first_slot, flight.end_slot, frequency_hz); slot != end;
+    return flight;
+}
+
+std::optional<MeasuredFlight> measured_flight(QByteArrayView dump, double frequency_hz)
+{
+    std::optional<MeasuredFlight> flight = measured_slots(dump, frequency_hz);
+    if (!flight)
+        return std::nullopt;
+    const AcceptedSlotIterator end(flight->end_slot, flight->end_slot, frequency_hz);
+    for (AcceptedSlotIterator slot(flight->first_slot, flight->end_slot, frequency_hz); slot != end;
          ++slot)
-        ++flight.record_count;
-    if (flight.record_count == 0)
+        ++flight->record_count;
+    if (flight->record_count == 0)
         return std::nullopt;
     return flight;
 }

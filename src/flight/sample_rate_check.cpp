@@ -13,13 +13,21 @@ constexpr double MISMATCH_FACTOR = 2.0;
 
 std::optional<SampleRateCheck> check_sample_rate(const Flight &flight, double frequency_hz)
 {
-    if (flight.records_synthesized || flight.records.isEmpty() || flight.header.duration_s <= 0 ||
+    return check_sample_rate(flight.header, flight.records_synthesized, flight.records.size(),
+                             frequency_hz);
+}
+
+std::optional<SampleRateCheck> check_sample_rate(const FlightHeader &header,
+                                                 bool records_synthesized, qsizetype record_count,
+                                                 double frequency_hz)
+{
+    if (records_synthesized || record_count == 0 || header.duration_s <= 0 ||
         !std::isfinite(frequency_hz) || frequency_hz <= 0)
         return std::nullopt;
 
     SampleRateCheck check;
-    const double sample_count = static_cast<double>(flight.records.size());
-    check.header_duration_s = flight.header.duration_s;
+    const double sample_count = static_cast<double>(record_count);
+    check.header_duration_s = header.duration_s;
     check.samples_span_s = sample_count / frequency_hz;
     check.configured_rate_hz = frequency_hz;
     check.fitting_rate_hz = sample_count / check.header_duration_s;

@@ -21,6 +21,10 @@ struct SampleRateCheck {
 // None where there is nothing to weigh: a synthesised flight (its times do not come from the
 // rate), no records, a duration that is not positive, a rate that is not positive and finite.
 std::optional<SampleRateCheck> check_sample_rate(const Flight &flight, double frequency_hz);
+// The same from the header, whether the records were synthesised and how many there are.
+std::optional<SampleRateCheck> check_sample_rate(const FlightHeader &header,
+                                                 bool records_synthesized, qsizetype record_count,
+                                                 double frequency_hz);
 
 // The Turkish log line for a mismatch, naming the rate that would fit; empty when they agree.
 QString sample_rate_warning(const SampleRateCheck &check);

@@ -2,6 +2,7 @@
 
 #include "common/bounded_file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -41,16 +42,20 @@ DumpInput read_dump_file(const QString &path)
 
 DumpInput read_dump_stream(std::FILE *stream)
 {
+    // Each read asks for as much again as is held (at least 64 KiB), so a long input takes a few
+    // large reads; it never asks past one byte over the limit, which tells an input too long.
+    constexpr qsizetype FIRST_READ_BYTES = 64 * 1024;
     QByteArray bytes;
-    constexpr qsizetype CHUNK_BYTES = 64 * 1024;
     for (;;) {
         const qsizetype used = bytes.size();
-        bytes.resize(used + CHUNK_BYTES);
-        const size_t got = std::fread(bytes.data() + used, 1, CHUNK_BYTES, stream);
+        const qsizetype wanted =
+            std::min(std::max(FIRST_READ_BYTES, used), MAX_DUMP_BYTES + 1 - used);
+        bytes.resize(used + wanted);
+        const size_t got = std::fread(bytes.data() + used, 1, static_cast<size_t>(wanted), stream);
         bytes.resize(used + static_cast<qsizetype>(got));
         if (bytes.size() > MAX_DUMP_BYTES)
             return InputError{too_large(QStringLiteral("Standart girdi"))};
-        if (got < static_cast<size_t>(CHUNK_BYTES)) {
+        if (got < static_cast<size_t>(wanted)) {
             if (std::ferror(stream))
                 return InputError{QStringLiteral("Standart girdi okunamadı: ") +
                                   QString::fromLocal8Bit(std::strerror(errno))};

@@ -1,17 +1,14 @@
 #include "tool/flight_info.h"
 
 #include "common/text_format.h"
-#include "flight/flight_analysis.h"
+#include "flight/dump_format.h"
 #include "flight/flight_phases.h"
-#include "flight/flight_plausibility.h"
 #include "flight/header_text.h"
+#include "flight/measured_overview.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QList>
-#include <QPair>
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -23,41 +20,6 @@ using Json = nlohmann::ordered_json;
 
 // Pascal from the header's tenths of a hectopascal: exact.
 constexpr double PA_PER_TENTH_HPA = 10.0;
-
-// (phase code, sample count) in order of first appearance. The eight known codes are counted
-// in place; a long flight has hundreds of thousands of samples.
-QList<QPair<int, qsizetype>> phase_counts(const QList<FlightRecord> &records)
-{
-    constexpr int KNOWN_CODES = FlightPhases::LANDED + 1;
-    std::array<qsizetype, KNOWN_CODES> entry_of_code;
-    entry_of_code.fill(-1);
-    QList<QPair<int, qsizetype>> counts;
-    int previous_phase = 0;
-    qsizetype previous_entry = -1; // the entry of previous_phase, once there is one
-    for (const FlightRecord &record : records) {
-        if (previous_entry >= 0 && record.phase == previous_phase) { // neighbours mostly share it
-            ++counts[previous_entry].second;
-            continue;
-        }
-        const bool known = record.phase >= 0 && record.phase < KNOWN_CODES;
-        qsizetype entry = known ? entry_of_code[size_t(record.phase)] : -1;
-        if (!known) {
-            const auto found = std::find_if(counts.cbegin(), counts.cend(),
-                                            [&](const auto &e) { return e.first == record.phase; });
-            entry = found == counts.cend() ? -1 : found - counts.cbegin();
-        }
-        if (entry < 0) {
-            entry = counts.size();
-            counts.append({record.phase, 0});
-            if (known)
-                entry_of_code[size_t(record.phase)] = entry;
-        }
-        ++counts[entry].second;
-        previous_phase = record.phase;
-        previous_entry = entry;
-    }
-    return counts;
-}
 
 std::string utf8(const QString &text)
 {
@@ -124,29 +86,54 @@ private:
 
 } // namespace
 
+InfoFlight info_flight(const DecodedFlight &flight)
+{
+    return {flight_overview(*flight.parser.flight(), flight.rate_hz), flight.layout, flight.rate_hz,
+            flight.rate_source};
+}
+
+std::optional<InfoFlight> measured_info_flight(const QByteArray &dump, double rate_hz,
+                                               RateSource rate_source)
+{
+    std::optional<FlightOverview> overview = measured_flight_overview(dump, rate_hz);
+    if (!overview)
+        return std::nullopt;
+    return InfoFlight{std::move(*overview), dump_format(dump), rate_hz, rate_source};
+}
+
 QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, LengthUnit unit)
+{
+    return info_text(info_flight(flight), source, unit);
+}
+
+QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
+{
+    return info_json(info_flight(flight), source);
+}
+
+QByteArray info_text(const InfoFlight &flight, const InfoSource &source, LengthUnit unit)
 {
     const char *length = length_symbol(unit);
     const char *speed = speed_symbol(unit);
-    const EEPROMParser &parser = flight.parser;
-    const FlightHeader &header = *parser.header;
-    const QList<FlightRecord> &records = parser.records;
-    const std::optional<FlightStatistics> statistics = parser.get_flight_statistics();
+    const FlightOverview &overview = flight.overview;
+    const FlightHeader &header = overview.header;
+    const std::optional<FlightStatistics> &statistics = overview.statistics;
 
     Lines lines;
     lines.add("Dosya: {} ({} bayt)", source.source, source.size_bytes);
     lines.add("Düzen: {}", layout_text(flight.layout));
     lines.add("Örnekleme hızı: {} Hz", flight.rate_hz);
-    const FlightPlausibility plausibility = flight_plausibility(*parser.flight());
+    const FlightPlausibility &plausibility = overview.plausibility;
     if (!plausibility.plausible) {
         lines.add("Veri: doğrulanamadı");
         lines.add("Uyarı: {}", implausible_flight_text(plausibility));
     } else {
-        lines.add("Veri: {}",
-                  flight.synthesized ? "üretilmiş (dökümde ölçülmüş örnek yok)" : "ölçülmüş");
+        lines.add("Veri: {}", overview.records_synthesized
+                                  ? "üretilmiş (dökümde ölçülmüş örnek yok)"
+                                  : "ölçülmüş");
     }
-    lines.add("Örnek sayısı: {}", records.size());
-    lines.add("Zaman aralığı: {:.2f} - {:.2f} s", records.front().time_s, records.back().time_s);
+    lines.add("Örnek sayısı: {}", overview.record_count);
+    lines.add("Zaman aralığı: {:.2f} - {:.2f} s", overview.first_time_s, overview.last_time_s);
     lines.add("");
     lines.add("BAŞLIK:");
     for (const std::string &field_line : header_field_lines(header))
@@ -163,7 +150,7 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, Leng
               in_unit(unit, std::fabs(statistics->records.max_inis_hizi)), speed);
     lines.add("");
     lines.add("FAZ DAĞILIMI:");
-    for (const auto &[phase, count] : phase_counts(records)) {
+    for (const auto &[phase, count] : overview.phase_counts) {
         // An unknown code's name carries the code already.
         const bool named = phase >= FlightPhases::UNKNOWN && phase <= FlightPhases::LANDED;
         if (named)
@@ -172,7 +159,7 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, Leng
             lines.add("{}: {} kayıt", FlightPhases::get_phase_name(phase), count);
     }
     lines.add("");
-    const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
+    const FlightAnalysis &analysis = overview.analysis;
     lines.add("ANALİZ:");
     for (const FlightEvent &event : analysis.events())
         lines.add("{}: {:.3f} s, {:.2f} {}", flight_event_label(event.kind), event.time_s,
@@ -197,19 +184,18 @@ QByteArray info_text(const DecodedFlight &flight, const InfoSource &source, Leng
             lines.add("Örnekleme hızı: başlıktaki süreye uyuyor");
     }
     lines.add("");
-    const auto [valid, messages] = parser.validate_data();
+    const auto &[valid, messages] = overview.validation;
     lines.add("DOĞRULAMA: {}", valid ? "geçerli" : "uyarılar var");
     for (const QString &message : messages)
         lines.add("- {}", message);
     return lines.bytes();
 }
 
-QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
+QByteArray info_json(const InfoFlight &flight, const InfoSource &source)
 {
-    const EEPROMParser &parser = flight.parser;
-    const FlightHeader &header = *parser.header;
-    const QList<FlightRecord> &records = parser.records;
-    const std::optional<FlightStatistics> statistics = parser.get_flight_statistics();
+    const FlightOverview &overview = flight.overview;
+    const FlightHeader &header = overview.header;
+    const std::optional<FlightStatistics> &statistics = overview.statistics;
 
     Json info;
     info["file"] = utf8(source.source);
@@ -217,16 +203,16 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
     info["layout"] = layout_key(flight.layout);
     info["sample_rate_hz"] = flight.rate_hz;
     info["rate_source"] = rate_source_key(flight.rate_source);
-    info["synthesized"] = flight.synthesized;
-    const FlightPlausibility plausibility = flight_plausibility(*parser.flight());
+    info["synthesized"] = overview.records_synthesized;
+    const FlightPlausibility &plausibility = overview.plausibility;
     info["plausible"] = plausibility.plausible;
     Json reasons = Json::array();
     for (const QString &reason : plausibility.reasons)
         reasons.push_back(utf8(reason));
     info["plausibility_reasons"] = std::move(reasons);
-    info["sample_count"] = records.size();
-    info["first_time_s"] = records.front().time_s;
-    info["last_time_s"] = records.back().time_s;
+    info["sample_count"] = overview.record_count;
+    info["first_time_s"] = overview.first_time_s;
+    info["last_time_s"] = overview.last_time_s;
 
     Json &from_header = info["header"];
     from_header["magic"] = header.magic;
@@ -247,14 +233,14 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
     over_records["max_descent_velocity_m_s"] = std::fabs(statistics->records.max_inis_hizi);
 
     Json phases = Json::array();
-    for (const auto &[phase, count] : phase_counts(records)) {
+    for (const auto &[phase, count] : overview.phase_counts) {
         phases.push_back({{"phase", phase},
                           {"name", utf8(FlightPhases::get_phase_name(phase))},
                           {"sample_count", count}});
     }
     info["phases"] = std::move(phases);
 
-    const FlightAnalysis analysis = analyse_flight(*parser.flight(), flight.rate_hz);
+    const FlightAnalysis &analysis = overview.analysis;
     Json &analysed = info["analysis"];
     Json events = Json::array();
     for (const FlightEvent &event : analysis.events()) {
@@ -277,7 +263,7 @@ QByteArray info_json(const DecodedFlight &flight, const InfoSource &source)
         rate_check = nullptr;
     }
 
-    const auto [valid, messages] = parser.validate_data();
+    const auto &[valid, messages] = overview.validation;
     info["valid"] = valid;
     Json message_list = Json::array();
     for (const QString &message : messages)

@@ -179,6 +179,17 @@ int run_request(const ToolRequest &request, const PictureOutput &picture_output,
             return error ? failed(*error) : EXIT_DONE;
         }
     }
+    if (request.subcommand == Subcommand::Info) {
+        // A measured flight is summed up in one walk over the dump's slots, its records never
+        // stored; the rest (summaries, failures) is decoded below.
+        if (const std::optional<InfoFlight> measured =
+                measured_info_flight(dump, rate_hz, rate.source)) {
+            const InfoSource source{request.dump_path, dump.size()};
+            return finish(STANDARD_STREAM, request.json
+                                               ? info_json(*measured, source)
+                                               : info_text(*measured, source, request.units));
+        }
+    }
     DecodedFlight flight = decode_flight(dump, rate_hz);
     flight.rate_source = rate.source;
     if (!flight.decoded()) {

@@ -32,10 +32,23 @@ public:
         skip_rejected();
     }
 
+    // Whether the decoder takes a slot as a record. An erased slot (all 0xFF) has the invalid
+    // altitude and fails the same test.
+    static bool acceptable(const char *slot)
+    {
+        return dump_bytes::u16(slot) != INVALID_ALT_CM &&
+               dump_bytes::u8(slot + 3) <= MAX_PHASE_CODE;
+    }
+    // The time of the record of `rank` among the accepted ones, s.
+    static double time_s(qsizetype rank, double frequency_hz)
+    {
+        return static_cast<double>(rank) / frequency_hz;
+    }
+
     FlightRecord operator*() const
     {
-        return {static_cast<double>(rank_) / frequency_hz_, dump_bytes::u16(slot_),
-                dump_bytes::i8(slot_ + 2), dump_bytes::u8(slot_ + 3)};
+        return {time_s(rank_, frequency_hz_), dump_bytes::u16(slot_), dump_bytes::i8(slot_ + 2),
+                dump_bytes::u8(slot_ + 3)};
     }
     AcceptedSlotIterator &operator++()
     {
@@ -54,12 +67,6 @@ public:
     bool operator!=(const AcceptedSlotIterator &other) const { return slot_ != other.slot_; }
 
 private:
-    // An erased slot (all 0xFF) has the invalid altitude and fails the same test.
-    static bool acceptable(const char *slot)
-    {
-        return dump_bytes::u16(slot) != INVALID_ALT_CM &&
-               dump_bytes::u8(slot + 3) <= MAX_PHASE_CODE;
-    }
     void skip_rejected()
     {
         while (slot_ != end_ && !acceptable(slot_))
