@@ -75,12 +75,4 @@ int print_and_exit(const PrintAndExit &answer)
     return answer.exit_code;
 }
 
-QStringList arguments_of(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 } // namespace tavorin

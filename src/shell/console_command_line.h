@@ -30,7 +30,4 @@ namespace tavorin {
 // Prints the text where it belongs and gives its exit code.
 int print_and_exit(const PrintAndExit &answer);
 
-// argv as text, the program first.
-QStringList arguments_of(int argc, char *argv[]);
-
 } // namespace tavorin

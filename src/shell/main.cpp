@@ -1,4 +1,5 @@
 #include "build_version.h"
+#include "common/program_arguments.h"
 #include "shell/console_command_line.h"
 #include "shell/main_window.h"
 #include "shell/qt_translation.h"
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
 {
     // --help and --version answer before any window or display is needed.
     const auto early =
-        tavorin::parse_console_command_line(tavorin::arguments_of(argc, argv), false);
+        tavorin::parse_console_command_line(tavorin::program_arguments(argc, argv), false);
     if (const auto *answer = std::get_if<tavorin::PrintAndExit>(&early))
         return tavorin::print_and_exit(*answer);
 

@@ -1,4 +1,5 @@
 // tavorin-flight-tool: the console's decoder, report, graph and device read on the command line.
+#include "common/program_arguments.h"
 #include "tool/binary_stdio.h"
 #include "tool/picture_helper.h"
 #include "tool/tool_run.h"
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     using namespace tavorin::tool;
 
     // Parsed before any application object: help, version and usage errors need none.
-    const QStringList arguments = arguments_of(argc, argv);
+    const QStringList arguments = tavorin::program_arguments(argc, argv);
     const CommandLine command_line = parse_command_line(arguments);
     if (const std::optional<int> exit_code = answer_without_work(command_line))
         return *exit_code;

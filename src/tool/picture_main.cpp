@@ -1,5 +1,6 @@
 // tavorin-flight-tool-png: the tool's `png` and `pdf` subcommands, in a program of its own that
 // alone loads Qt's drawing libraries. Started by tavorin-flight-tool with the same arguments.
+#include "common/program_arguments.h"
 #include "tool/binary_stdio.h"
 #include "tool/picture_font.h"
 #include "tool/picture_output.h"
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
 {
     using namespace tavorin::tool;
 
-    const CommandLine command_line = parse_command_line(arguments_of(argc, argv));
+    const CommandLine command_line = parse_command_line(tavorin::program_arguments(argc, argv));
     if (const std::optional<int> exit_code = answer_without_work(command_line))
         return *exit_code;
     const ToolRequest &request = std::get<ToolRequest>(command_line);

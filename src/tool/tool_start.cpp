@@ -24,14 +24,6 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext &, const QString
 
 } // namespace
 
-QStringList arguments_of(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 std::optional<int> answer_without_work(const CommandLine &command_line)
 {
     if (const auto *help = std::get_if<HelpText>(&command_line)) {

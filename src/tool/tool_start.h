@@ -9,9 +9,6 @@ namespace tavorin::tool {
 
 // The first steps both programs take, the tool and its picture helper.
 
-// argv as text, the program first.
-QStringList arguments_of(int argc, char *argv[]);
-
 // For help, version and usage errors: prints the text where it belongs and gives the exit
 // code. None for a request, which is left to the caller.
 std::optional<int> answer_without_work(const CommandLine &command_line);

@@ -133,7 +133,7 @@ private slots:
         const QString path = home.path(QStringLiteral("uçuş.bin"));
         QVERIFY(write_file(path, dump));
         const ToolRun run = home.run(QStringList{"info", path} + options);
-        QCOMPARE(run.exit_code, 0);
+        QVERIFY2(run.exit_code == 0, run.err.constData());
         QVERIFY(run.err.isEmpty());
 
         const ConsoleCapture quiet;
@@ -153,7 +153,7 @@ private slots:
         const QString path = home.path(QStringLiteral("uçuş.bin"));
         QVERIFY(write_file(path, dump));
         const ToolRun from_file = home.run({"info", path});
-        QCOMPARE(from_file.exit_code, 0);
+        QVERIFY2(from_file.exit_code == 0, from_file.err.constData());
 
         const ToolRun whole = home.run({"info", "-"}, dump);
         QCOMPARE(whole.exit_code, 0);
@@ -165,7 +165,9 @@ private slots:
         const ToolRun over = home.run({"info", "-"}, dump + '\0');
         QCOMPARE(over.exit_code, 1);
         QVERIFY(over.out.isEmpty());
-        QCOMPARE(over.err, QByteArray("HATA: Standart girdi 64 MiB'den büyük; döküm olamaz\n"));
+        QByteArray error = over.err;
+        error.replace("\r\n", "\n"); // standard error stays a text stream on Windows
+        QCOMPARE(error, QByteArray("HATA: Standart girdi 64 MiB'den büyük; döküm olamaz\n"));
     }
 };
 
