@@ -18,6 +18,8 @@
 #include "shell/ports_listed_ahead.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
+#include "shell/tab_pages.h"
+#include "shell/theme_style_sheet.h"
 #include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
 #include "views/graph_samples.h"
@@ -29,13 +31,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,31 +65,14 @@ const QString CONNECTED_TEXT_STYLE =
 const QString READ_BUTTON_DISABLED_STYLE =
     QStringLiteral("background-color: #374151; color: #9ca3af; border: 1px solid #4b5563;");
 
-// The logo resolves against the resource folder, which needs the application object.
-QString logo_path()
+// The logo, resolved against the resource folder, which needs the application object; a null
+// picture when it is missing or unreadable. Read as the PNG it is: a reader left to guess
+// first loads and asks every image format plugin of the system.
+QPixmap read_logo()
 {
-    return resource_path(LOGO_FILE_NAME);
-}
-
-// A family of the theme that the system lacks sends every font the style sheet asks for through
-// fontconfig's fallbacks. The sheet names instead the family that search ends at, found once per
-// run: the text looks as before. Where the family is installed the sheet is left as written.
-const QString &theme_style_sheet()
-{
-    static const QString sheet = [] {
-        QString text = MODERN_STYLESHEET;
-        // The installed families as listed; hasFamily would ask fontconfig for aliases again.
-        const QStringList installed = QFontDatabase::families();
-        const auto resolve = [&text, &installed](const QString &families, const QString &first) {
-            if (!installed.contains(first, Qt::CaseInsensitive))
-                text.replace(families,
-                             QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
-        };
-        resolve(QStringLiteral("'Segoe UI', 'Roboto', sans-serif"), QStringLiteral("Segoe UI"));
-        resolve(QStringLiteral("'Consolas', monospace"), QStringLiteral("Consolas"));
-        return text;
-    }();
-    return sheet;
+    QImageReader reader(resource_path(LOGO_FILE_NAME), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 SettingsMap make_default_config(const QString &data_dir)
@@ -116,6 +100,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
       dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
       port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
+    // The system's font list is read meanwhile; setup_ui waits for it.
+    resolve_theme_style_sheet_ahead();
     app_data_dir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(APP_NAME);
     data_dir_created_ = QDir().mkpath(app_data_dir);
@@ -141,6 +127,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
     shown_flight = new ShownFlight(this);
+    // Opened while the font list is read; its lines follow the window's own in the log.
+    const QStringList logbook_lines = open_logbook();
     setup_ui();
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
@@ -148,7 +136,9 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
-    setup_logbook();
+    for (const QString &line : logbook_lines)
+        append_log(line);
+    setup_logbook_page();
     setup_settings_page();
     follow_shown_flight();
     setup_timers();
@@ -199,8 +189,7 @@ void MainWindow::setup_ui()
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
     setStyleSheet(theme_style_sheet());
     // Resolved and read once; a missing file leaves both icon and banner picture out.
-    const QString logo_file = logo_path();
-    const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
+    const QPixmap logo = read_logo();
     if (!logo.isNull())
         setWindowIcon(QIcon(logo));
 
@@ -217,8 +206,8 @@ void MainWindow::setup_ui()
     // area (which has a style sheet of its own) has its style worked out again, with all it holds.
     tab_widget = new QTabWidget(central);
     PageScroll *pages = scrolling_when_short(tab_widget);
-    flight_table = new FlightDataTable(tab_widget);
-    graph_widget = new SimpleGraphWidget(tab_widget);
+    flight_table = new FlightDataTable(tab_page_parent(tab_widget));
+    graph_widget = new SimpleGraphWidget(tab_page_parent(tab_widget));
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();

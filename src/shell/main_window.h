@@ -138,7 +138,10 @@ private:
     void follow_shown_flight();
     void show_shown_flight();
     void change_shown_rate(double rate_hz);
-    void setup_logbook();
+    // Opens the logbook, before the window's widgets exist: the lines it has for the log.
+    QStringList open_logbook();
+    // The logbook's list and page, once the log exists; none without a logbook.
+    void setup_logbook_page();
     void setup_settings_page();
     void on_setting_edited(const QString &key, const QString &text);
     // The tool rows' status lines; `run` starts avrdude -? unless it already ran for the found

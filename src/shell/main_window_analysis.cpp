@@ -5,6 +5,7 @@
 #include "session/setting_rules.h"
 #include "shell/flight_documents.h"
 #include "shell/main_window.h"
+#include "shell/tab_pages.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
 #include "views/flight_data_table.h"
@@ -39,7 +40,7 @@ bool show_events_setting(const SettingsMap &settings)
 
 void MainWindow::add_analysis_page()
 {
-    analysis_page = new FlightAnalysisPage(tab_widget);
+    analysis_page = new FlightAnalysisPage(tab_page_parent(tab_widget));
     tab_widget->addTab(analysis_page, QStringLiteral("Uçuş Analizi"));
     csv_export = new FlightCsvExport(this);
     graph_widget->set_events_shown(show_events_setting(config));

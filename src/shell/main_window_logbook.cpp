@@ -9,6 +9,7 @@
 #include "report/logbook_workbook.h"
 #include "session/shown_flight.h"
 #include "shell/flight_documents.h"
+#include "shell/tab_pages.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
@@ -30,27 +31,35 @@ constexpr int RECORD_ATTEMPTS = 5;
 
 } // namespace
 
-void MainWindow::setup_logbook()
+QStringList MainWindow::open_logbook()
 {
+    QStringList lines;
     LogbookOptions options;
     options.frequency_hz = default_rate_hz();
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
     // A long rebuild's lines are in the log when the window first shows.
-    options.progress = [this](const QString &line) { append_log(format_text(">>> {}", line)); };
+    options.progress = [&lines](const QString &line) { lines.append(format_text(">>> {}", line)); };
     LogbookOpening opening = FlightLogbook::open(app_data_dir, options);
     if (opening.other_console)
-        append_log(warning_line(*opening.other_console));
+        lines.append(warning_line(*opening.other_console));
     if (opening.notice)
-        append_log(warning_line(*opening.notice));
+        lines.append(warning_line(*opening.notice));
     if (!opening.logbook) {
         // Without a data folder its own line has said so already.
         if (data_dir_created_)
-            append_log(warning_line(
+            lines.append(warning_line(
                 format_text("Uçuş defteri açılamadı: {}", opening.error.value_or(QString()))));
-        return;
+        return lines;
     }
     logbook = std::move(opening.logbook);
+    return lines;
+}
+
+void MainWindow::setup_logbook_page()
+{
+    if (!logbook)
+        return;
     logbook_model = new LogbookModel(*logbook, this);
     connect(logbook_model, &LogbookModel::failure, this,
             [this](const QString &text) { append_log(warning_line(text)); });
@@ -59,7 +68,7 @@ void MainWindow::setup_logbook()
     logbook_page = new LogbookPage(logbook_model,
                                    {LogbookModel::RocketColumn, LogbookModel::MotorColumn,
                                     LogbookModel::PlaceColumn, LogbookModel::NotesColumn},
-                                   dialogs_, tab_widget);
+                                   dialogs_, tab_page_parent(tab_widget));
     connect(logbook_page, &LogbookPage::search_text_changed, logbook_model,
             &LogbookModel::set_filter_text);
     connect(logbook_page, &LogbookPage::open_requested, this, [this](int row) {

@@ -7,6 +7,7 @@
 #include "device/hardware_manager.h"
 #include "session/setting_rules.h"
 #include "session/tool_file_status.h"
+#include "shell/tab_pages.h"
 #include "views/settings_page.h"
 #include "views/user_dialogs.h"
 
@@ -43,7 +44,7 @@ SettingsPage::Look page_look(ToolFileStatus::Look look)
 
 void MainWindow::setup_settings_page()
 {
-    settings_page = new SettingsPage(dialogs_, tab_widget);
+    settings_page = new SettingsPage(dialogs_, tab_page_parent(tab_widget));
     for (const SettingRule &rule : setting_rules()) {
         settings_page->add_row({QString::fromLatin1(rule.key), rule.label, page_input(rule.input),
                                 rule.placeholder, rule.choices, rule.file_filter});
