@@ -12,6 +12,7 @@
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "session/shown_flight.h"
+#include "shell/after_first_frame.h"
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
@@ -143,6 +144,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
     follow_shown_flight();
     setup_timers();
     refresh_ports_smart();
+    after_first_frame(this, [this] { complete_pages(); });
 }
 
 MainWindow::~MainWindow()
@@ -150,7 +152,7 @@ MainWindow::~MainWindow()
     // A window destroyed without a close event still never leaves a running read behind.
     stop_worker();
     // The list and its page go before the logbook they show.
-    delete logbook_page;
+    delete logbook_page.as_is();
     delete logbook_model;
 }
 

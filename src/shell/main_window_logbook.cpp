@@ -8,6 +8,7 @@
 #include "logbook/logbook_model.h"
 #include "report/logbook_workbook.h"
 #include "session/shown_flight.h"
+#include "shell/completed_before_shown.h"
 #include "shell/flight_documents.h"
 #include "shell/tab_pages.h"
 #include "views/logbook_page.h"
@@ -65,13 +66,14 @@ void MainWindow::setup_logbook_page()
             [this](const QString &text) { append_log(warning_line(text)); });
     logbook_model->reload();
 
-    logbook_page = new LogbookPage(logbook_model,
-                                   {LogbookModel::RocketColumn, LogbookModel::MotorColumn,
-                                    LogbookModel::PlaceColumn, LogbookModel::NotesColumn},
-                                   dialogs_, tab_page_parent(tab_widget));
-    connect(logbook_page, &LogbookPage::search_text_changed, logbook_model,
-            &LogbookModel::set_filter_text);
-    connect(logbook_page, &LogbookPage::open_requested, this, [this](int row) {
+    auto *page = new CompletedBeforeShown<LogbookPage>(
+        [this] { complete_pages(); }, PartsLater{}, logbook_model,
+        LogbookPage::OwnFieldColumns{LogbookModel::RocketColumn, LogbookModel::MotorColumn,
+                                     LogbookModel::PlaceColumn, LogbookModel::NotesColumn},
+        dialogs_, tab_page_parent(tab_widget));
+    logbook_page.set(page);
+    connect(page, &LogbookPage::search_text_changed, logbook_model, &LogbookModel::set_filter_text);
+    connect(page, &LogbookPage::open_requested, this, [this](int row) {
         if (row < 0 || row >= logbook_model->rowCount())
             return;
         const FlightEntry &entry = logbook_model->entry(row);
@@ -82,12 +84,12 @@ void MainWindow::setup_logbook_page()
         }
         process_file(entry.dump_path);
     });
-    connect(logbook_page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
-    connect(logbook_page, &LogbookPage::workbook_export_requested, this,
+    connect(page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
+    connect(page, &LogbookPage::workbook_export_requested, this,
             &MainWindow::export_logbook_workbook);
     if (documents)
         documents->set_logbook(logbook.get());
-    tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
+    tab_widget->addTab(page, QStringLiteral("Uçuş Defteri"));
 }
 
 double MainWindow::flight_rate_hz(const QByteArray &dump)
