@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -71,7 +72,10 @@ const QString READ_BUTTON_DISABLED_STYLE =
 // first loads and asks every image format plugin of the system.
 QPixmap read_logo()
 {
-    QImageReader reader(resource_path(LOGO_FILE_NAME), "png");
+    const QString path = resource_path(LOGO_FILE_NAME);
+    if (!QFile::exists(path))
+        return QPixmap();
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
@@ -109,6 +113,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
+    // Opened while the window is built; its lines follow the window's own in the log.
+    LogbookOpenedAhead logbook_ahead(app_data_dir, logbook_options());
     hw_manager = std::make_unique<HardwareManager>(
         config, QCoreApplication::applicationDirPath(), resource_base_dir(),
         HardwareManager::default_system_conf_paths(), app_data_dir);
@@ -128,8 +134,6 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
     shown_flight = new ShownFlight(this);
-    // Opened while the font list is read; its lines follow the window's own in the log.
-    const QStringList logbook_lines = open_logbook();
     setup_ui();
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
@@ -137,8 +141,7 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
-    for (const QString &line : logbook_lines)
-        append_log(line);
+    take_logbook(logbook_ahead.take());
     setup_logbook_page();
     setup_settings_page();
     follow_shown_flight();
