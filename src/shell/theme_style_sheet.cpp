@@ -7,6 +7,10 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#ifdef Q_OS_LINUX
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <future>
 #include <optional>
 #include <system_error>
@@ -43,7 +47,27 @@ SheetState &sheet_state()
     return state;
 }
 
+// fontconfig's own start, which needs no application object.
+std::shared_future<void> &fontconfig_start()
+{
+    static std::shared_future<void> start;
+    return start;
+}
+
 } // namespace
+
+void read_font_configuration_ahead()
+{
+#ifdef Q_OS_LINUX
+    if (fontconfig_start().valid())
+        return;
+    try {
+        fontconfig_start() = std::async(std::launch::async, [] { FcInit(); }).share();
+    } catch (const std::system_error &) {
+        // Qt starts fontconfig where it first needs it.
+    }
+#endif
+}
 
 void resolve_theme_style_sheet_ahead()
 {
@@ -52,7 +76,13 @@ void resolve_theme_style_sheet_ahead()
     if (state.sheet || state.ahead.valid())
         return;
     try {
-        state.ahead = std::async(std::launch::async, resolve_families, MODERN_STYLESHEET);
+        // Qt's font list starts with fontconfig's own start: a second, at once, would do the
+        // same work again.
+        state.ahead = std::async(std::launch::async, [started = fontconfig_start()] {
+            if (started.valid())
+                started.wait();
+            return resolve_families(MODERN_STYLESHEET);
+        });
     } catch (const std::system_error &) {
         // No thread to be had: theme_style_sheet() works it out itself.
     }
@@ -62,9 +92,15 @@ void resolve_theme_style_sheet_ahead()
 const QString &theme_style_sheet()
 {
     SheetState &state = sheet_state();
-    if (!state.sheet) {
+    if (state.sheet)
+        return *state.sheet;
+    if (state.ahead.valid()) {
         // get() joins the thread, so nothing of it outlives this call.
-        state.sheet = state.ahead.valid() ? state.ahead.get() : resolve_families(MODERN_STYLESHEET);
+        state.sheet = state.ahead.get();
+    } else {
+        if (const std::shared_future<void> &started = fontconfig_start(); started.valid())
+            started.wait();
+        state.sheet = resolve_families(MODERN_STYLESHEET);
     }
     return *state.sheet;
 }

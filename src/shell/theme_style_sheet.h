@@ -16,4 +16,9 @@ const QString &theme_style_sheet();
 // where that cost was measured.
 void resolve_theme_style_sheet_ahead();
 
+// Starts fontconfig (its configuration and caches, most of that font list's cost) on a thread
+// of its own, before the application object exists; resolve_theme_style_sheet_ahead() goes on
+// from there. Linux only.
+void read_font_configuration_ahead();
+
 } // namespace tavorin
