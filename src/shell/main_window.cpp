@@ -36,9 +36,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -67,17 +65,10 @@ const QString CONNECTED_TEXT_STYLE =
 const QString READ_BUTTON_DISABLED_STYLE =
     QStringLiteral("background-color: #374151; color: #9ca3af; border: 1px solid #4b5563;");
 
-// The logo, resolved against the resource folder, which needs the application object; a null
-// picture when it is missing or unreadable. Read as the PNG it is: a reader left to guess
-// first loads and asks every image format plugin of the system.
-QPixmap read_logo()
+// The logo resolves against the resource folder, which needs the application object.
+QString logo_path()
 {
-    const QString path = resource_path(LOGO_FILE_NAME);
-    if (!QFile::exists(path))
-        return QPixmap();
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return resource_path(LOGO_FILE_NAME);
 }
 
 SettingsMap make_default_config(const QString &data_dir)
@@ -194,7 +185,8 @@ void MainWindow::setup_ui()
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
     setStyleSheet(theme_style_sheet());
     // Resolved and read once; a missing file leaves both icon and banner picture out.
-    const QPixmap logo = read_logo();
+    const QString logo_file = logo_path();
+    const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
     if (!logo.isNull())
         setWindowIcon(QIcon(logo));
 
