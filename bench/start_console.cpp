@@ -3,12 +3,14 @@
 #include "build_version.h"
 #include "shell/main_window.h"
 #include "shell/qt_translation.h"
+#include "shell/theme_style_sheet.h"
 
 #include <QApplication>
 #include <QFont>
 
 int main(int argc, char *argv[])
 {
+    tavorin::read_font_configuration_ahead();
     QApplication app(argc, argv);
     tavorin::install_qt_translation(app);
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     qt6-translations-l10n
-    nlohmann-json3-dev libfmt-dev libbenchmark-dev libsqlite3-dev
+    nlohmann-json3-dev libfmt-dev libbenchmark-dev libsqlite3-dev libfontconfig-dev
     avrdude
     g++-mingw-w64-x86-64-posix
     fonts-dejavu-core fonts-noto-color-emoji fonts-liberation2

@@ -3,6 +3,7 @@
 #include "shell/console_command_line.h"
 #include "shell/main_window.h"
 #include "shell/qt_translation.h"
+#include "shell/theme_style_sheet.h"
 
 #include <QApplication>
 #include <QFont>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     if (const auto *answer = std::get_if<tavorin::PrintAndExit>(&early))
         return tavorin::print_and_exit(*answer);
 
+    tavorin::read_font_configuration_ahead();
     QApplication app(argc, argv);
     tavorin::install_qt_translation(app);
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -12,12 +12,15 @@
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "session/shown_flight.h"
+#include "shell/after_first_frame.h"
 #include "shell/app_constants.h"
 #include "shell/flight_documents.h"
 #include "shell/page_scroll.h"
 #include "shell/ports_listed_ahead.h"
 #include "shell/resource_path.h"
 #include "shell/system_serial_ports.h"
+#include "shell/tab_pages.h"
+#include "shell/theme_style_sheet.h"
 #include "shell/window_size_floor.h"
 #include "views/flight_data_table.h"
 #include "views/graph_samples.h"
@@ -30,8 +33,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -70,27 +71,6 @@ QString logo_path()
     return resource_path(LOGO_FILE_NAME);
 }
 
-// A family of the theme that the system lacks sends every font the style sheet asks for through
-// fontconfig's fallbacks. The sheet names instead the family that search ends at, found once per
-// run: the text looks as before. Where the family is installed the sheet is left as written.
-const QString &theme_style_sheet()
-{
-    static const QString sheet = [] {
-        QString text = MODERN_STYLESHEET;
-        // The installed families as listed; hasFamily would ask fontconfig for aliases again.
-        const QStringList installed = QFontDatabase::families();
-        const auto resolve = [&text, &installed](const QString &families, const QString &first) {
-            if (!installed.contains(first, Qt::CaseInsensitive))
-                text.replace(families,
-                             QStringLiteral("'%1'").arg(QFontInfo(QFont(first)).family()));
-        };
-        resolve(QStringLiteral("'Segoe UI', 'Roboto', sans-serif"), QStringLiteral("Segoe UI"));
-        resolve(QStringLiteral("'Consolas', monospace"), QStringLiteral("Consolas"));
-        return text;
-    }();
-    return sheet;
-}
-
 SettingsMap make_default_config(const QString &data_dir)
 {
     SettingsMap defaults;
@@ -116,12 +96,16 @@ MainWindow::MainWindow(MainWindowSeams seams)
       dialogs_(seams.dialogs ? seams.dialogs : &user_dialogs()),
       port_watcher_(std::make_unique<PortWatcher>(*serial_ports_))
 {
+    // The system's font list is read meanwhile; setup_ui waits for it.
+    resolve_theme_style_sheet_ahead();
     app_data_dir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(APP_NAME);
     data_dir_created_ = QDir().mkpath(app_data_dir);
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
+    // Opened while the window is built; its lines follow the window's own in the log.
+    LogbookOpenedAhead logbook_ahead(app_data_dir, logbook_options());
     hw_manager = std::make_unique<HardwareManager>(
         config, QCoreApplication::applicationDirPath(), resource_base_dir(),
         HardwareManager::default_system_conf_paths(), app_data_dir);
@@ -148,11 +132,13 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
-    setup_logbook();
+    take_logbook(logbook_ahead.take());
+    setup_logbook_page();
     setup_settings_page();
     follow_shown_flight();
     setup_timers();
     refresh_ports_smart();
+    after_first_frame(this, [this] { complete_pages(); });
 }
 
 MainWindow::~MainWindow()
@@ -160,7 +146,7 @@ MainWindow::~MainWindow()
     // A window destroyed without a close event still never leaves a running read behind.
     stop_worker();
     // The list and its page go before the logbook they show.
-    delete logbook_page;
+    delete logbook_page.as_is();
     delete logbook_model;
 }
 
@@ -217,8 +203,8 @@ void MainWindow::setup_ui()
     // area (which has a style sheet of its own) has its style worked out again, with all it holds.
     tab_widget = new QTabWidget(central);
     PageScroll *pages = scrolling_when_short(tab_widget);
-    flight_table = new FlightDataTable(tab_widget);
-    graph_widget = new SimpleGraphWidget(tab_widget);
+    flight_table = new FlightDataTable(tab_page_parent(tab_widget));
+    graph_widget = new SimpleGraphWidget(tab_page_parent(tab_widget));
     tab_widget->addTab(flight_table, QStringLiteral("Uçuş Verileri"));
     tab_widget->addTab(graph_widget, QStringLiteral("Uçuş Grafiği"));
     add_analysis_page();

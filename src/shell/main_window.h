@@ -3,6 +3,8 @@
 #include "common/length_unit.h"
 #include "common/settings_map.h"
 #include "session/port_watcher.h"
+#include "shell/logbook_opened_ahead.h"
+#include "shell/page_on_first_use.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -97,7 +99,10 @@ public:
     QTabWidget *tab_widget = nullptr;
     FlightDataTable *flight_table = nullptr;
     SimpleGraphWidget *graph_widget = nullptr;
-    FlightAnalysisPage *analysis_page = nullptr;
+    // The analysis, logbook and settings pages are whole once the window has first shown, or
+    // as soon as one of them is reached or about to show (page_on_first_use.h); until then
+    // they are empty, so that the window is on screen sooner.
+    PageOnFirstUse<FlightAnalysisPage> analysis_page{[this] { complete_pages(); }};
     FlightCsvExport *csv_export = nullptr;
     FlightDocuments *documents = nullptr; // the shown flight's PDF, print and workbook
     QComboBox *com_combo = nullptr;
@@ -114,9 +119,9 @@ public:
     // The logbook (none when it could not be opened), its list and its page.
     std::unique_ptr<FlightLogbook> logbook;
     LogbookModel *logbook_model = nullptr;
-    LogbookPage *logbook_page = nullptr;
+    PageOnFirstUse<LogbookPage> logbook_page{[this] { complete_pages(); }};
     // The page "Ayarlar", and the run of avrdude that tells whether the found one works.
-    SettingsPage *settings_page = nullptr;
+    PageOnFirstUse<SettingsPage> settings_page{[this] { complete_pages(); }};
     AvrdudeProbe *avrdude_probe = nullptr;
 
 protected:
@@ -138,8 +143,15 @@ private:
     void follow_shown_flight();
     void show_shown_flight();
     void change_shown_rate(double rate_hz);
-    void setup_logbook();
+    LogbookOptions logbook_options() const;
+    // Takes the logbook opened while the window was built, its lines into the log.
+    void take_logbook(LogbookOpenedAhead::Opened opened);
+    // The logbook's list and page, once the log exists; none without a logbook.
+    void setup_logbook_page();
     void setup_settings_page();
+    // Makes the parts of the pages above and shows the window's state in them; once.
+    void complete_pages();
+    void fill_settings_page();
     void on_setting_edited(const QString &key, const QString &text);
     // The tool rows' status lines; `run` starts avrdude -? unless it already ran for the found
     // program (`run_again`: even then).
@@ -169,6 +181,7 @@ private:
     UserDialogs *dialogs_;
     std::unique_ptr<PortWatcher> port_watcher_;
     bool data_dir_created_ = true;
+    bool pages_completed_ = false;
     QString settings_notice; // load_config's line for the log, shown once the log exists
     QString probed_program_; // the avrdude whose run the settings page shows
 };

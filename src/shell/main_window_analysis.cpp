@@ -3,8 +3,10 @@
 
 #include "flight/flight_analysis.h"
 #include "session/setting_rules.h"
+#include "shell/completed_before_shown.h"
 #include "shell/flight_documents.h"
 #include "shell/main_window.h"
+#include "shell/tab_pages.h"
 #include "views/flight_analysis_page.h"
 #include "views/flight_csv_export.h"
 #include "views/flight_data_table.h"
@@ -39,8 +41,9 @@ bool show_events_setting(const SettingsMap &settings)
 
 void MainWindow::add_analysis_page()
 {
-    analysis_page = new FlightAnalysisPage(tab_widget);
-    tab_widget->addTab(analysis_page, QStringLiteral("Uçuş Analizi"));
+    analysis_page.set(new CompletedBeforeShown<FlightAnalysisPage>(
+        [this] { complete_pages(); }, PartsLater{}, tab_page_parent(tab_widget)));
+    tab_widget->addTab(analysis_page.as_is(), QStringLiteral("Uçuş Analizi"));
     csv_export = new FlightCsvExport(this);
     graph_widget->set_events_shown(show_events_setting(config));
     connect(graph_widget, &SimpleGraphWidget::events_shown_changed, this,
@@ -66,7 +69,9 @@ void MainWindow::add_analysis_page()
 void MainWindow::apply_units(LengthUnit unit)
 {
     graph_widget->set_units(unit);
-    analysis_page->set_units(unit);
+    // A page still without its parts takes the graph's unit when they are made.
+    if (pages_completed_)
+        analysis_page->set_units(unit);
     csv_export->set_units(unit);
     if (documents)
         documents->set_unit(unit);

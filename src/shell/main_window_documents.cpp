@@ -23,9 +23,9 @@ void MainWindow::add_document_actions()
             [this] { documents->save_workbook(this); });
     connect(graph_widget, &SimpleGraphWidget::xlsx_export_requested, this,
             [this] { documents->save_workbook(this); });
-    connect(analysis_page, &FlightAnalysisPage::pdf_report_requested, this,
+    connect(analysis_page.as_is(), &FlightAnalysisPage::pdf_report_requested, this,
             [this] { documents->save_pdf(this); });
-    connect(analysis_page, &FlightAnalysisPage::print_requested, this,
+    connect(analysis_page.as_is(), &FlightAnalysisPage::print_requested, this,
             [this] { documents->print(this); });
     auto *print_shortcut = new QShortcut(QKeySequence::Print, this);
     connect(print_shortcut, &QShortcut::activated, this, [this] { documents->print(this); });

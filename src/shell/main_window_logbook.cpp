@@ -8,7 +8,9 @@
 #include "logbook/logbook_model.h"
 #include "report/logbook_workbook.h"
 #include "session/shown_flight.h"
+#include "shell/completed_before_shown.h"
 #include "shell/flight_documents.h"
+#include "shell/tab_pages.h"
 #include "views/logbook_page.h"
 #include "views/user_dialogs.h"
 
@@ -30,15 +32,21 @@ constexpr int RECORD_ATTEMPTS = 5;
 
 } // namespace
 
-void MainWindow::setup_logbook()
+LogbookOptions MainWindow::logbook_options() const
 {
     LogbookOptions options;
     options.frequency_hz = default_rate_hz();
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
+    return options;
+}
+
+void MainWindow::take_logbook(LogbookOpenedAhead::Opened opened)
+{
     // A long rebuild's lines are in the log when the window first shows.
-    options.progress = [this](const QString &line) { append_log(format_text(">>> {}", line)); };
-    LogbookOpening opening = FlightLogbook::open(app_data_dir, options);
+    for (const QString &line : opened.progress)
+        append_log(format_text(">>> {}", line));
+    LogbookOpening &opening = opened.opening;
     if (opening.other_console)
         append_log(warning_line(*opening.other_console));
     if (opening.notice)
@@ -51,18 +59,25 @@ void MainWindow::setup_logbook()
         return;
     }
     logbook = std::move(opening.logbook);
+}
+
+void MainWindow::setup_logbook_page()
+{
+    if (!logbook)
+        return;
     logbook_model = new LogbookModel(*logbook, this);
     connect(logbook_model, &LogbookModel::failure, this,
             [this](const QString &text) { append_log(warning_line(text)); });
     logbook_model->reload();
 
-    logbook_page = new LogbookPage(logbook_model,
-                                   {LogbookModel::RocketColumn, LogbookModel::MotorColumn,
-                                    LogbookModel::PlaceColumn, LogbookModel::NotesColumn},
-                                   dialogs_, tab_widget);
-    connect(logbook_page, &LogbookPage::search_text_changed, logbook_model,
-            &LogbookModel::set_filter_text);
-    connect(logbook_page, &LogbookPage::open_requested, this, [this](int row) {
+    auto *page = new CompletedBeforeShown<LogbookPage>(
+        [this] { complete_pages(); }, PartsLater{}, logbook_model,
+        LogbookPage::OwnFieldColumns{LogbookModel::RocketColumn, LogbookModel::MotorColumn,
+                                     LogbookModel::PlaceColumn, LogbookModel::NotesColumn},
+        dialogs_, tab_page_parent(tab_widget));
+    logbook_page.set(page);
+    connect(page, &LogbookPage::search_text_changed, logbook_model, &LogbookModel::set_filter_text);
+    connect(page, &LogbookPage::open_requested, this, [this](int row) {
         if (row < 0 || row >= logbook_model->rowCount())
             return;
         const FlightEntry &entry = logbook_model->entry(row);
@@ -73,12 +88,12 @@ void MainWindow::setup_logbook()
         }
         process_file(entry.dump_path);
     });
-    connect(logbook_page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
-    connect(logbook_page, &LogbookPage::workbook_export_requested, this,
+    connect(page, &LogbookPage::export_requested, this, &MainWindow::export_logbook);
+    connect(page, &LogbookPage::workbook_export_requested, this,
             &MainWindow::export_logbook_workbook);
     if (documents)
         documents->set_logbook(logbook.get());
-    tab_widget->addTab(logbook_page, QStringLiteral("Uçuş Defteri"));
+    tab_widget->addTab(page, QStringLiteral("Uçuş Defteri"));
 }
 
 double MainWindow::flight_rate_hz(const QByteArray &dump)

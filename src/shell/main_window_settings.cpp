@@ -7,6 +7,8 @@
 #include "device/hardware_manager.h"
 #include "session/setting_rules.h"
 #include "session/tool_file_status.h"
+#include "shell/completed_before_shown.h"
+#include "shell/tab_pages.h"
 #include "views/settings_page.h"
 #include "views/user_dialogs.h"
 
@@ -43,28 +45,16 @@ SettingsPage::Look page_look(ToolFileStatus::Look look)
 
 void MainWindow::setup_settings_page()
 {
-    settings_page = new SettingsPage(dialogs_, tab_widget);
-    for (const SettingRule &rule : setting_rules()) {
-        settings_page->add_row({QString::fromLatin1(rule.key), rule.label, page_input(rule.input),
-                                rule.placeholder, rule.choices, rule.file_filter});
-        settings_page->set_value(QString::fromLatin1(rule.key), rule.shown(config));
-    }
-    SettingsPageRow folder_row;
-    folder_row.key = DATA_FOLDER_ROW;
-    folder_row.label = QStringLiteral("Veri klasörü");
-    folder_row.input = SettingsPageRow::Input::Folder;
-    settings_page->add_row(folder_row);
-    settings_page->set_value(DATA_FOLDER_ROW, QDir::toNativeSeparators(app_data_dir));
-    settings_page->set_status(
-        DATA_FOLDER_ROW, QStringLiteral("config.json, uçuş defteri ve okunan dökümler burada."),
-        SettingsPage::Look::Muted);
-    connect(settings_page, &SettingsPage::edited, this, &MainWindow::on_setting_edited);
-    connect(settings_page, &SettingsPage::folder_open_requested, this, [this] {
+    auto *page = new CompletedBeforeShown<SettingsPage>([this] { complete_pages(); }, dialogs_,
+                                                        tab_page_parent(tab_widget));
+    settings_page.set(page);
+    connect(page, &SettingsPage::edited, this, &MainWindow::on_setting_edited);
+    connect(page, &SettingsPage::folder_open_requested, this, [this] {
         if (!dialogs_->open_folder(app_data_dir))
             append_log(format_text(">>> UYARI: Klasör açılamadı: {}",
                                    QDir::toNativeSeparators(app_data_dir)));
     });
-    tab_widget->addTab(settings_page, QStringLiteral("Ayarlar"));
+    tab_widget->addTab(page, QStringLiteral("Ayarlar"));
 
     avrdude_probe = new AvrdudeProbe(this);
     connect(avrdude_probe, &AvrdudeProbe::finished, this, [this](const AvrdudeProbeResult &result) {
@@ -75,9 +65,28 @@ void MainWindow::setup_settings_page()
     });
     // avrdude is run when the page is looked at, not at every start.
     connect(tab_widget, &QTabWidget::currentChanged, this, [this] {
-        if (tab_widget->currentWidget() == settings_page)
+        if (tab_widget->currentWidget() == settings_page.as_is())
             refresh_tool_file_rows(/*run_again=*/false);
     });
+}
+
+void MainWindow::fill_settings_page()
+{
+    SettingsPage &page = *settings_page.as_is();
+    for (const SettingRule &rule : setting_rules()) {
+        page.add_row({QString::fromLatin1(rule.key), rule.label, page_input(rule.input),
+                      rule.placeholder, rule.choices, rule.file_filter});
+        page.set_value(QString::fromLatin1(rule.key), rule.shown(config));
+    }
+    SettingsPageRow folder_row;
+    folder_row.key = DATA_FOLDER_ROW;
+    folder_row.label = QStringLiteral("Veri klasörü");
+    folder_row.input = SettingsPageRow::Input::Folder;
+    page.add_row(folder_row);
+    page.set_value(DATA_FOLDER_ROW, QDir::toNativeSeparators(app_data_dir));
+    page.set_status(DATA_FOLDER_ROW,
+                    QStringLiteral("config.json, uçuş defteri ve okunan dökümler burada."),
+                    SettingsPage::Look::Muted);
     refresh_tool_file_rows(/*run_again=*/false, /*run=*/false);
 }
 

@@ -28,7 +28,7 @@ const QString UNDECODED_LINE = QStringLiteral(">>> UYARI: Veri çözülemedi.");
 void MainWindow::follow_shown_flight()
 {
     connect(shown_flight, &ShownFlight::changed, this, &MainWindow::show_shown_flight);
-    connect(analysis_page, &FlightAnalysisPage::rate_requested, this,
+    connect(analysis_page.as_is(), &FlightAnalysisPage::rate_requested, this,
             &MainWindow::change_shown_rate);
 }
 

@@ -37,8 +37,17 @@ void set_row(QTableWidget *table, int row, const QStringList &cells)
 
 } // namespace
 
-FlightAnalysisPage::FlightAnalysisPage(QWidget *parent) : QWidget(parent)
+FlightAnalysisPage::FlightAnalysisPage(QWidget *parent) : FlightAnalysisPage(PartsLater{}, parent)
 {
+    make_parts();
+}
+
+FlightAnalysisPage::FlightAnalysisPage(PartsLater, QWidget *parent) : QWidget(parent) {}
+
+void FlightAnalysisPage::make_parts()
+{
+    if (rate_row)
+        return;
     auto *layout = new QVBoxLayout(this);
     rate_row = new FlightRateRow(this);
     layout->addWidget(rate_row);

@@ -3,6 +3,7 @@
 #include "common/length_unit.h"
 #include "flight/comparison_figures.h"
 #include "flight/flight_analysis.h"
+#include "views/parts_later.h"
 
 #include <QList>
 #include <QPair>
@@ -27,7 +28,11 @@ class FlightAnalysisPage : public QWidget {
 
 public:
     explicit FlightAnalysisPage(QWidget *parent = nullptr);
+    FlightAnalysisPage(PartsLater, QWidget *parent);
     ~FlightAnalysisPage() override;
+
+    // Makes the page's parts, once; the first constructor has made them.
+    void make_parts();
 
     void show_analysis(const FlightAnalysis &analysis);
     // The shown file's name, the rate it is decoded at and the rate the check suggests, if any.

@@ -22,8 +22,21 @@ namespace tavorin {
 
 LogbookPage::LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, UserDialogs *dialogs,
                          QWidget *parent)
+    : LogbookPage(PartsLater{}, model, columns, dialogs, parent)
+{
+    make_parts();
+}
+
+LogbookPage::LogbookPage(PartsLater, QAbstractItemModel *model, OwnFieldColumns columns,
+                         UserDialogs *dialogs, QWidget *parent)
     : QWidget(parent), model_(model), columns_(columns), dialogs_(dialogs)
 {
+}
+
+void LogbookPage::make_parts()
+{
+    if (table)
+        return;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(12);

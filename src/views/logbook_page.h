@@ -3,6 +3,8 @@
 #include <QPersistentModelIndex>
 #include <QWidget>
 
+#include "views/parts_later.h"
+
 class QAbstractItemModel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,6 +34,11 @@ public:
     // `dialogs` (not owned) asks the questions; none means the dialogs in force (user_dialogs()).
     LogbookPage(QAbstractItemModel *model, OwnFieldColumns columns, UserDialogs *dialogs = nullptr,
                 QWidget *parent = nullptr);
+    LogbookPage(PartsLater, QAbstractItemModel *model, OwnFieldColumns columns,
+                UserDialogs *dialogs, QWidget *parent);
+
+    // Makes the page's parts, once; the first constructor has made them.
+    void make_parts();
 
     // The row of the selected flight, or -1.
     int selected_row() const;
