@@ -90,11 +90,6 @@ FlightLogbook::FlightLogbook(QString data_dir, std::unique_ptr<LogbookConnection
 
 FlightLogbook::~FlightLogbook() = default;
 
-void FlightLogbook::move_to_thread(QThread *thread)
-{
-    connection_->move_to_thread(thread);
-}
-
 QString FlightLogbook::file_path() const
 {
     return QDir(data_dir_).filePath(FILE_NAME);

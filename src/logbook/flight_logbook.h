@@ -13,7 +13,6 @@
 #include <optional>
 
 class QLockFile;
-class QThread;
 
 namespace tavorin {
 
@@ -76,10 +75,6 @@ public:
     ~FlightLogbook();
     FlightLogbook(const FlightLogbook &) = delete;
     FlightLogbook &operator=(const FlightLogbook &) = delete;
-
-    // Hands the logbook to `thread`, which alone uses it from then on; called on the thread
-    // that opened it (see LogbookConnection::move_to_thread).
-    void move_to_thread(QThread *thread);
 
     bool read_only() const { return read_only_; }
     QString file_path() const;

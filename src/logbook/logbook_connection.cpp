@@ -3,7 +3,6 @@
 #include "logbook/sqlite_failure.h"
 
 #include <QAtomicInteger>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -88,12 +87,6 @@ bool LogbookConnection::last_failure_busy() const
 void LogbookConnection::note_failure(const QSqlQuery &query)
 {
     last_failure_code_ = query_error_code(query);
-}
-
-void LogbookConnection::move_to_thread(QThread *thread)
-{
-    if (QSqlDriver *driver = database_.driver())
-        driver->moveToThread(thread);
 }
 
 std::optional<QString> LogbookConnection::execute(const QString &sql, const QVariantList &values)

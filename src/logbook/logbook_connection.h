@@ -7,7 +7,6 @@
 #include <optional>
 
 class QSqlQuery;
-class QThread;
 
 namespace tavorin {
 
@@ -47,10 +46,6 @@ public:
     int busy_timeout_ms() const { return busy_timeout_ms_; }
     // Takes the result code of a failed query run on this connection outside its own calls.
     void note_failure(const QSqlQuery &query);
-    // Hands the connection to `thread`, which alone uses it from then on. Called on the thread
-    // that uses it now, with no query of it left: SQLite's connection takes one thread at a
-    // time, and Qt gives a connection only to the thread its driver belongs to.
-    void move_to_thread(QThread *thread);
 
 private:
     QString name_;

@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -104,8 +103,6 @@ MainWindow::MainWindow(MainWindowSeams seams)
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
-    // Opened while the window is built; its lines follow the window's own in the log.
-    LogbookOpenedAhead logbook_ahead(app_data_dir, logbook_options());
     hw_manager = std::make_unique<HardwareManager>(
         config, QCoreApplication::applicationDirPath(), resource_base_dir(),
         HardwareManager::default_system_conf_paths(), app_data_dir);
@@ -125,6 +122,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
     shown_flight = new ShownFlight(this);
+    // Opened while the font list is read; its lines follow the window's own in the log.
+    const QStringList logbook_lines = open_logbook();
     setup_ui();
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
@@ -132,7 +131,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
                                QDir::toNativeSeparators(app_data_dir)));
     if (!settings_notice.isEmpty())
         append_log(settings_notice);
-    take_logbook(logbook_ahead.take());
+    for (const QString &line : logbook_lines)
+        append_log(line);
     setup_logbook_page();
     setup_settings_page();
     follow_shown_flight();

@@ -3,7 +3,6 @@
 #include "common/length_unit.h"
 #include "common/settings_map.h"
 #include "session/port_watcher.h"
-#include "shell/logbook_opened_ahead.h"
 #include "shell/page_on_first_use.h"
 
 #include <QMainWindow>
@@ -143,9 +142,8 @@ private:
     void follow_shown_flight();
     void show_shown_flight();
     void change_shown_rate(double rate_hz);
-    LogbookOptions logbook_options() const;
-    // Takes the logbook opened while the window was built, its lines into the log.
-    void take_logbook(LogbookOpenedAhead::Opened opened);
+    // Opens the logbook, before the window's widgets exist: the lines it has for the log.
+    QStringList open_logbook();
     // The logbook's list and page, once the log exists; none without a logbook.
     void setup_logbook_page();
     void setup_settings_page();

@@ -32,33 +32,29 @@ constexpr int RECORD_ATTEMPTS = 5;
 
 } // namespace
 
-LogbookOptions MainWindow::logbook_options() const
+QStringList MainWindow::open_logbook()
 {
+    QStringList lines;
     LogbookOptions options;
     options.frequency_hz = default_rate_hz();
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
-    return options;
-}
-
-void MainWindow::take_logbook(LogbookOpenedAhead::Opened opened)
-{
     // A long rebuild's lines are in the log when the window first shows.
-    for (const QString &line : opened.progress)
-        append_log(format_text(">>> {}", line));
-    LogbookOpening &opening = opened.opening;
+    options.progress = [&lines](const QString &line) { lines.append(format_text(">>> {}", line)); };
+    LogbookOpening opening = FlightLogbook::open(app_data_dir, options);
     if (opening.other_console)
-        append_log(warning_line(*opening.other_console));
+        lines.append(warning_line(*opening.other_console));
     if (opening.notice)
-        append_log(warning_line(*opening.notice));
+        lines.append(warning_line(*opening.notice));
     if (!opening.logbook) {
         // Without a data folder its own line has said so already.
         if (data_dir_created_)
-            append_log(warning_line(
+            lines.append(warning_line(
                 format_text("Uçuş defteri açılamadı: {}", opening.error.value_or(QString()))));
-        return;
+        return lines;
     }
     logbook = std::move(opening.logbook);
+    return lines;
 }
 
 void MainWindow::setup_logbook_page()

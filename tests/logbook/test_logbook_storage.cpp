@@ -7,10 +7,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <future>
 #include <thread>
@@ -50,8 +48,6 @@ private slots:
     void a_lost_database_is_rebuilt_from_the_dumps();
     void two_connections_share_the_database();
     void a_writer_waits_for_another_instead_of_failing();
-    void a_connection_handed_to_this_thread_serves_it();
-    void a_logbook_opened_on_another_thread_serves_this_one();
 };
 
 void TestLogbookStorage::a_recorded_flight_keeps_its_dump_and_figures_data()
@@ -360,49 +356,6 @@ void TestLogbookStorage::a_writer_waits_for_another_instead_of_failing()
     QVERIFY2(outcome.id, qPrintable(outcome.error));
     QVERIFY2(waited_ms >= HOLD_MS / 2, qPrintable(QString::number(waited_ms)));
     QCOMPARE(all_flights(*logbook).size(), 1);
-}
-
-// Qt gives a named connection only to the thread its driver belongs to: handed over, the
-// connection is this thread's, and its statements run here.
-void TestLogbookStorage::a_connection_handed_to_this_thread_serves_it()
-{
-    QTemporaryDir data_dir;
-    QThread *const here = QThread::currentThread();
-    auto connection = std::async(std::launch::async, [&] {
-                          auto opened = std::make_unique<LogbookConnection>(
-                              data_dir.filePath("handed.sqlite"), ConnectionMode::ReadWrite);
-                          opened->move_to_thread(here);
-                          return opened;
-                      }).get();
-    QVERIFY(!connection->open_error());
-    QVERIFY(QSqlDatabase::database(connection->database().connectionName(), false).isValid());
-    QVERIFY(!connection->execute(QStringLiteral("CREATE TABLE handed (value INTEGER)")));
-    QVERIFY(!connection->execute(QStringLiteral("INSERT INTO handed VALUES (?)"), {7}));
-    QCOMPARE(connection->scalar(QStringLiteral("SELECT value FROM handed")), QVariant(7));
-}
-
-// The window opens its logbook on a thread of its own while it builds itself, then uses it.
-void TestLogbookStorage::a_logbook_opened_on_another_thread_serves_this_one()
-{
-    QTemporaryDir data_dir;
-    QVERIFY(record_dump_file(*FlightLogbook::open(data_dir.path()).logbook,
-                             data_dir.filePath("eeprom_dump_20260105_000001.bin"), numbered_dump(1))
-                .id);
-    QThread *const here = QThread::currentThread();
-    LogbookOpening opening = std::async(std::launch::async, [&] {
-                                 LogbookOpening opened = FlightLogbook::open(data_dir.path());
-                                 if (opened.logbook)
-                                     opened.logbook->move_to_thread(here);
-                                 return opened;
-                             }).get();
-    QVERIFY(opening.logbook);
-    QVERIFY(!opening.other_console); // the first one has closed
-    FlightLogbook &logbook = *opening.logbook;
-    QCOMPARE(all_flights(logbook).size(), 1);
-    QVERIFY(record_dump_file(logbook, data_dir.filePath("eeprom_dump_20260105_000002.bin"),
-                             numbered_dump(2))
-                .id);
-    QCOMPARE(all_flights(logbook).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestLogbookStorage)
