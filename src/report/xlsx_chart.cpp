@@ -6,10 +6,6 @@
 namespace tavorin::report {
 namespace {
 
-constexpr char XML_DECLARATION[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr char RELATIONSHIPS[] =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
 constexpr std::uint32_t ROW_PIXELS = 20; // 15 points
 constexpr std::uint32_t EMU_PER_PIXEL = 9525;
 

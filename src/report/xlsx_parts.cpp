@@ -5,10 +5,6 @@
 namespace tavorin::report {
 namespace {
 
-constexpr char XML_DECLARATION[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr char RELATIONSHIPS[] =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
 constexpr char OFFICE_RELATIONSHIP[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr char OFFICE_TYPE[] = "application/vnd.openxmlformats-officedocument.";

@@ -1,6 +1,7 @@
 #include "report/xlsx_sheet.h"
 
 #include "report/xlsx_cell_text.h"
+#include "report/xml_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,6 @@ constexpr std::size_t ROWS_FLUSH_BYTES = 1024 * 1024;
 constexpr double DIGIT_PIXELS = 7;
 constexpr std::uint32_t COLUMN_PADDING_PIXELS = 5;
 constexpr double DEFAULT_WIDTH_CHARS = 8.43;
-
-constexpr char XML_DECLARATION[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 std::uint32_t pixels_of_width(double width_chars)
 {

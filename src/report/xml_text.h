@@ -9,6 +9,12 @@ namespace tavorin::report {
 // line ends are written as references) or an element's content.
 enum class XmlPlace { Content, Attribute };
 
+// What every part of the package begins with, and the opening of a part's relationships.
+inline constexpr char XML_DECLARATION[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+inline constexpr char RELATIONSHIPS[] =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+
 // Appends UTF-8 `text` to `out` as XML: & < > " escaped, a carriage return as a reference (a
 // parser would turn it into a line feed), characters XML 1.0 forbids (controls other than tab,
 // line feed and carriage return, U+FFFE, U+FFFF) and bytes that are not UTF-8 dropped. In

@@ -5,6 +5,7 @@
 #include "flight/measured_overview.h"
 #include "support/console_capture.h"
 #include "support/dump_builder.h"
+#include "support/example_files.h"
 
 #include <QFile>
 #include <QtTest>
@@ -18,14 +19,6 @@ using namespace tavorin;
 using namespace tavorin::test;
 
 namespace {
-
-const QString EXAMPLES = QStringLiteral(TAVORIN_EXAMPLES_DIR);
-
-QByteArray example(const char *name)
-{
-    QFile file(EXAMPLES + QLatin1Char('/') + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Doubles in hexadecimal: equal texts are equal bits.
 std::string number(double value)
@@ -129,19 +122,6 @@ QByteArray long_dump(int slot_count, int rejected)
                          21 + 4 * qsizetype(slot_count) + 64);
 }
 
-// The sample flight's records over and over, then zeros up to `size` bytes: the benchmark's
-// dump, smaller.
-QByteArray repeated_sample(qsizetype size)
-{
-    const QByteArray sample = example("standard_flight.bin");
-    const QByteArray records = sample.mid(21, 232);
-    QByteArray dump = sample.left(21);
-    while (dump.size() + records.size() <= size * 15 / 16)
-        dump.append(records);
-    dump.append(size - dump.size(), '\0');
-    return dump;
-}
-
 // Records of the given phases, climbing 1 m a record at 5 m/s.
 QList<DumpSlot> phased(std::initializer_list<int> phases)
 {
@@ -171,9 +151,10 @@ private slots:
                                  "arduino_summary.bin", "erased_eeprom.bin"}) {
             const bool measured = std::strstr(name, "flight") != nullptr;
             for (const double rate_hz : {200.0, 10.0, 3.0})
-                QTest::addRow("%s at %g Hz", name, rate_hz) << example(name) << rate_hz << measured;
+                QTest::addRow("%s at %g Hz", name, rate_hz)
+                    << example_bytes(name) << rate_hz << measured;
         }
-        const QByteArray sample = example("standard_flight.bin");
+        const QByteArray sample = example_bytes("standard_flight.bin");
         QTest::newRow("sample, times backwards (-200 Hz)") << sample << -200.0 << true;
         QTest::newRow("sample at an infinite rate: every time 0") << sample << infinity << true;
         QTest::newRow("sample at 0.0001 Hz: a span over a day") << sample << 0.0001 << true;

@@ -3,6 +3,7 @@
 // reads the dump from a file or whole from standard input.
 #include "support/console_capture.h"
 #include "support/dump_builder.h"
+#include "support/example_files.h"
 #include "tool/decoded_flight.h"
 #include "tool/flight_info.h"
 #include "tool_process.h"
@@ -15,25 +16,6 @@ using namespace tavorin::test;
 using namespace tavorin::tool;
 
 namespace {
-
-const QString EXAMPLES = QStringLiteral(TAVORIN_EXAMPLES_DIR);
-
-QByteArray example(const char *name)
-{
-    return read_whole(EXAMPLES + QLatin1Char('/') + QLatin1String(name));
-}
-
-// The sample flight's records over and over, then zeros: the benchmark's dump, smaller.
-QByteArray repeated_sample(qsizetype size)
-{
-    const QByteArray sample = example("standard_flight.bin");
-    const QByteArray records = sample.mid(21, 232);
-    QByteArray dump = sample.left(21);
-    while (dump.size() + records.size() <= size * 15 / 16)
-        dump.append(records);
-    dump.append(size - dump.size(), '\0');
-    return dump;
-}
 
 QByteArray odd_codes_dump()
 {
@@ -81,18 +63,21 @@ private slots:
         QTest::addColumn<QByteArray>("dump");
         QTest::addColumn<double>("rate_hz");
         QTest::addColumn<bool>("measured");
-        QTest::newRow("sample") << example("standard_flight.bin") << 200.0 << true;
-        QTest::newRow("sample at 7 Hz") << example("standard_flight.bin") << 7.0 << true;
+        QTest::newRow("sample") << example_bytes("standard_flight.bin") << 200.0 << true;
+        QTest::newRow("sample at 7 Hz") << example_bytes("standard_flight.bin") << 7.0 << true;
         QTest::newRow("sample, times backwards")
-            << example("standard_flight.bin") << -200.0 << true;
-        QTest::newRow("ballistic at 10 Hz") << example("ballistic_flight_10hz.bin") << 10.0 << true;
+            << example_bytes("standard_flight.bin") << -200.0 << true;
+        QTest::newRow("ballistic at 10 Hz")
+            << example_bytes("ballistic_flight_10hz.bin") << 10.0 << true;
         QTest::newRow("odd codes, odd baseline") << odd_codes_dump() << 200.0 << true;
         QTest::newRow("256 KiB of the sample and zeros")
             << repeated_sample(256 * 1024) << 200.0 << true;
         QTest::newRow("summary: decoded instead")
-            << example("arduino_summary.bin") << 200.0 << false;
-        QTest::newRow("erased: decoded instead") << example("erased_eeprom.bin") << 200.0 << false;
-        QTest::newRow("at 0 Hz: decoded instead") << example("standard_flight.bin") << 0.0 << false;
+            << example_bytes("arduino_summary.bin") << 200.0 << false;
+        QTest::newRow("erased: decoded instead")
+            << example_bytes("erased_eeprom.bin") << 200.0 << false;
+        QTest::newRow("at 0 Hz: decoded instead")
+            << example_bytes("standard_flight.bin") << 0.0 << false;
     }
     void walked_info_is_the_decoded_flights()
     {
@@ -122,7 +107,7 @@ private slots:
             << long_dump << QStringList{"--units", "ft", "--rate", "7"} << 7.0;
         QTest::newRow("long, JSON") << long_dump << QStringList{"--json"} << 200.0;
         QTest::newRow("summary, JSON")
-            << example("arduino_summary.bin") << QStringList{"--json"} << 200.0;
+            << example_bytes("arduino_summary.bin") << QStringList{"--json"} << 200.0;
     }
     void program_prints_the_decoded_flights_info()
     {
