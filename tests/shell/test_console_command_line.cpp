@@ -2,6 +2,7 @@
 #include "build_version.h"
 #include "shell/console_command_line.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,10 +96,24 @@ private slots:
             option == "--help" ? QByteArray("Kullanım: ") : QByteArray("tavorin-flight-console ")));
     }
 
-    // The console given a dump decodes it once its window is up, as the load button does.
+    // The console given a dump decodes it once its window is up, as the load button does; a
+    // Turkish file name reaches it whole (on Windows too, whatever the ANSI code page).
+    void opens_the_file_given_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("example") << QString();
+        QTest::newRow("Turkish name") << QStringLiteral("uçuş ığdır.bin");
+    }
     void opens_the_file_given()
     {
+        QFETCH(QString, name);
         QTemporaryDir home;
+        QString dump = EXAMPLES + "/standard_flight.bin";
+        if (!name.isEmpty()) {
+            const QString copy = home.filePath(name);
+            QVERIFY(QFile::copy(dump, copy));
+            dump = copy;
+        }
         QProcess console;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -106,7 +121,7 @@ private slots:
         environment.insert("XDG_DATA_HOME", home.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         console.setProcessEnvironment(environment);
-        console.start(CONSOLE, {EXAMPLES + "/standard_flight.bin"});
+        console.start(CONSOLE, {dump});
         QVERIFY(console.waitForStarted());
         QByteArray output;
         const QByteArray decoded = "Toplam 58 geçerli kayıt parse edildi";
