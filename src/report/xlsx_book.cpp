@@ -168,7 +168,7 @@ void XlsxBook::line_chart(const QString &data_sheet, std::uint16_t x_column,
         if (row >= SHEET_ROW_LIMIT || last_row >= SHEET_ROW_LIMIT)
             return CellOutcome::OutOfRange;
         state_->sheet_charts.push_back(
-            {LineChartSpec{data_sheet.toStdString(), x_column, value_column, last_row,
+            {LineChartData{data_sheet.toStdString(), x_column, value_column, last_row,
                            title.toStdString(), x_title.toStdString(), y_title.toStdString()},
              row, column});
         return CellOutcome::Written;

@@ -52,7 +52,7 @@ std::string axis_xml(std::uint32_t id, std::uint32_t crossing_id, const char *po
 
 } // namespace
 
-std::string chart_xml(const LineChartSpec &chart, std::size_t chart_index)
+std::string chart_xml(const LineChartData &chart, std::size_t chart_index)
 {
     // Axis ids as Excel's writers number them: 5001 + the chart's index, then 0001 and 0002.
     const auto base = static_cast<std::uint32_t>((5001 + chart_index) * 10000);

@@ -9,7 +9,7 @@ namespace tavorin::report {
 
 // A scatter chart of straight lines without markers or legend: `value_column` over `x_column`
 // of rows 1..last_row (zero-based; row 0 is the header) of sheet `data_sheet`. Texts in UTF-8.
-struct LineChartSpec {
+struct LineChartData {
     std::string data_sheet;
     std::uint32_t x_column = 0;
     std::uint32_t value_column = 0;
@@ -35,7 +35,7 @@ inline constexpr std::uint32_t CHART_WIDTH_PIXELS = 960;
 inline constexpr std::uint32_t CHART_HEIGHT_PIXELS = 432;
 
 // xl/charts/chartN.xml of the workbook's chart `chart_index` (zero-based).
-std::string chart_xml(const LineChartSpec &chart, std::size_t chart_index);
+std::string chart_xml(const LineChartData &chart, std::size_t chart_index);
 
 // The anchor of a chart placed at (row, column), rows of the default 20 pixels.
 ChartAnchor place_chart(std::uint32_t row, std::uint32_t column, std::uint32_t width_pixels,

@@ -21,11 +21,11 @@ bool XlsxPackage::add_sheet(std::string name, XlsxSheet &sheet,
     Sheet finished{std::move(name), {}, {}, charts_.size()};
     if (!charts.empty())
         sheet.show_drawing();
-    for (const PendingChart &chart : charts) {
+    for (const PendingChart &pending : charts) {
         finished.charts.push_back(
-            place_chart(chart.row, chart.column, CHART_WIDTH_PIXELS, CHART_HEIGHT_PIXELS,
+            place_chart(pending.row, pending.column, CHART_WIDTH_PIXELS, CHART_HEIGHT_PIXELS,
                         [&](std::uint32_t column) { return sheet.column_pixels(column); }));
-        charts_.push_back(chart.spec);
+        charts_.push_back(pending.chart);
     }
     std::optional<DeflatedData> data = sheet.finish();
     if (!data)

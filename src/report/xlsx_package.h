@@ -20,7 +20,7 @@ inline constexpr int XLSX_DEFLATE_LEVEL = 2;
 
 // A chart asked for on the sheet being written, placed when the sheet's widths are final.
 struct PendingChart {
-    LineChartSpec spec;
+    LineChartData chart;
     std::uint32_t row = 0;
     std::uint32_t column = 0;
 };
@@ -44,7 +44,7 @@ private:
     };
 
     std::vector<Sheet> sheets_;
-    std::vector<LineChartSpec> charts_;
+    std::vector<LineChartData> charts_;
 };
 
 } // namespace tavorin::report
