@@ -1,8 +1,7 @@
 #include "flight/flight_analysis.h"
 
 #include "flight/flight_phases.h"
-#include "flight/internal/landing_window.h"
-#include "flight/internal/least_squares.h"
+#include "flight/internal/analysis_steps.h"
 
 #include <algorithm>
 
@@ -12,22 +11,6 @@ namespace {
 FlightEvent event_at(FlightEventKind kind, const FlightRecord &record)
 {
     return {kind, record.time_s, record.altitude_m()};
-}
-
-std::optional<double> descent_rate(const SlopeFit &fit)
-{
-    const std::optional<double> slope = fit.slope();
-    if (!slope)
-        return std::nullopt;
-    return -*slope;
-}
-
-std::optional<double> difference(const std::optional<FlightEvent> &later,
-                                 const std::optional<FlightEvent> &earlier)
-{
-    if (!later || !earlier)
-        return std::nullopt;
-    return later->time_s - earlier->time_s;
 }
 
 // Minus the slope over the last second (or the last five samples) before records[landing].

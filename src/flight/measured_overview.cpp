@@ -3,9 +3,8 @@
 #include "flight/flight_phases.h"
 #include "flight/flight_validation.h"
 #include "flight/internal/accepted_slot_iterator.h"
+#include "flight/internal/analysis_steps.h"
 #include "flight/internal/dump_bytes.h"
-#include "flight/internal/landing_window.h"
-#include "flight/internal/least_squares.h"
 #include "flight/internal/measured_slots.h"
 
 #include <algorithm>
@@ -154,22 +153,7 @@ std::optional<double> landing_speed(const PhaseTally &landed, double frequency_h
         if (Slots::acceptable(slot))
             fit.add(Slots::time_s(rank++, frequency_hz), altitude_m(slot));
     }
-    const std::optional<double> slope = fit.slope();
-    return slope ? std::optional<double>(-*slope) : std::nullopt;
-}
-
-std::optional<double> descent_rate(const SlopeFit &fit)
-{
-    const std::optional<double> slope = fit.slope();
-    return slope ? std::optional<double>(-*slope) : std::nullopt;
-}
-
-std::optional<double> difference(const std::optional<FlightEvent> &later,
-                                 const std::optional<FlightEvent> &earlier)
-{
-    if (!later || !earlier)
-        return std::nullopt;
-    return later->time_s - earlier->time_s;
+    return descent_rate(fit);
 }
 
 FlightAnalysis analysis_of(const SlotWalk &walk, const MeasuredFlight &flight)
