@@ -95,6 +95,31 @@ QString FlightLogbook::file_path() const
     return QDir(data_dir_).filePath(FILE_NAME);
 }
 
+void FlightLogbook::release_connection()
+{
+    if (!connection_)
+        return;
+    released_mode_ = connection_->mode();
+    released_busy_timeout_ms_ = connection_->busy_timeout_ms();
+    connection_.reset();
+}
+
+std::optional<QString> FlightLogbook::connect_on_this_thread()
+{
+    if (connection_)
+        return std::nullopt;
+    auto connection =
+        std::make_unique<LogbookConnection>(file_path(), released_mode_, released_busy_timeout_ms_);
+    std::optional<QString> error = connection->open_error();
+    // The journal mode stays in the file; how hard a commit syncs is each connection's own.
+    if (!error && !read_only_)
+        error = connection->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (error)
+        return error;
+    connection_ = std::move(connection);
+    return std::nullopt;
+}
+
 QStringList FlightLogbook::bad_files(const QString &data_dir)
 {
     const QDir folder(data_dir);

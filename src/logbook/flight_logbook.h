@@ -18,6 +18,7 @@ namespace tavorin {
 
 class FlightLogbook;
 class LogbookConnection;
+enum class ConnectionMode;
 
 // How a logbook is opened.
 struct LogbookOptions {
@@ -78,6 +79,13 @@ public:
 
     bool read_only() const { return read_only_; }
     QString file_path() const;
+
+    // Qt's SQL connections belong to the thread that made them. A logbook opened on one thread
+    // and used on another closes its connection on the first (release_connection) and opens one
+    // of the second (connect_on_this_thread) with the same mode and settings; in between it may
+    // not be used. connect_on_this_thread gives the error text when the file cannot be opened.
+    void release_connection();
+    std::optional<QString> connect_on_this_thread();
     const DumpArchive &archive() const { return archive_; }
 
     // Records a dump read from `dump_path` and decoded at `rate_hz`; the same dump again is the
@@ -128,6 +136,9 @@ private:
     std::unique_ptr<LogbookConnection> connection_;
     std::unique_ptr<QLockFile> presence_; // held while this console has the data folder open
     bool read_only_ = false;
+    // What a released connection was opened with.
+    ConnectionMode released_mode_{};
+    int released_busy_timeout_ms_ = 0;
 };
 
 } // namespace tavorin

@@ -9,6 +9,7 @@
 #include "device/hardware_manager.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/logbook_model.h"
+#include "logbook/logbook_opened_ahead.h"
 #include "session/dump_file.h"
 #include "session/read_session.h"
 #include "session/shown_flight.h"
@@ -103,6 +104,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
     config_file = QDir(app_data_dir).filePath(QStringLiteral("config.json"));
     default_config = make_default_config(app_data_dir);
     load_config();
+    // Opened on a thread while the widgets are made; its lines follow the window's own in the log.
+    LogbookOpenedAhead logbook_opening(app_data_dir, logbook_options());
     hw_manager = std::make_unique<HardwareManager>(
         config, QCoreApplication::applicationDirPath(), resource_base_dir(),
         HardwareManager::default_system_conf_paths(), app_data_dir);
@@ -122,9 +125,8 @@ MainWindow::MainWindow(MainWindowSeams seams)
     connect(read_session, &ReadSession::failed, this, &MainWindow::on_dump_error);
     last_known_ports.clear();
     shown_flight = new ShownFlight(this);
-    // Opened while the font list is read; its lines follow the window's own in the log.
-    const QStringList logbook_lines = open_logbook();
     setup_ui();
+    const QStringList logbook_lines = take_logbook(logbook_opening);
     if (!data_dir_created_)
         append_log(format_text(">>> HATA: Veri klasörü oluşturulamadı: {} (ayarlar ve okunan "
                                "veriler kaydedilemez)",
@@ -183,10 +185,11 @@ bool MainWindow::write_config()
 void MainWindow::setup_ui()
 {
     setWindowTitle(QStringLiteral("Tavorin Flight Console"));
-    setStyleSheet(theme_style_sheet());
-    // Resolved and read once; a missing file leaves both icon and banner picture out.
+    // Resolved and read once; a missing file leaves both icon and banner picture out. Read while
+    // the theme's fonts are still being looked up, which nothing below can do without.
     const QString logo_file = logo_path();
     const QPixmap logo = QFile::exists(logo_file) ? QPixmap(logo_file) : QPixmap();
+    setStyleSheet(theme_style_sheet());
     if (!logo.isNull())
         setWindowIcon(QIcon(logo));
 

@@ -31,6 +31,8 @@ class FlightDataTable;
 class FlightDocuments;
 class FlightLogbook;
 class LogbookModel;
+class LogbookOpenedAhead;
+struct LogbookOptions;
 class LogbookPage;
 struct Flight;
 class HardwareManager;
@@ -142,8 +144,10 @@ private:
     void follow_shown_flight();
     void show_shown_flight();
     void change_shown_rate(double rate_hz);
-    // Opens the logbook, before the window's widgets exist: the lines it has for the log.
-    QStringList open_logbook();
+    // How the window's logbook opens: at the configured rate, never waiting long for a lock.
+    LogbookOptions logbook_options() const;
+    // Takes the logbook opened while the widgets were made: the lines it has for the log.
+    QStringList take_logbook(LogbookOpenedAhead &opening);
     // The logbook's list and page, once the log exists; none without a logbook.
     void setup_logbook_page();
     void setup_settings_page();

@@ -6,6 +6,7 @@
 #include "logbook/logbook_connection.h"
 #include "logbook/logbook_csv.h"
 #include "logbook/logbook_model.h"
+#include "logbook/logbook_opened_ahead.h"
 #include "report/logbook_workbook.h"
 #include "session/shown_flight.h"
 #include "shell/completed_before_shown.h"
@@ -32,28 +33,34 @@ constexpr int RECORD_ATTEMPTS = 5;
 
 } // namespace
 
-QStringList MainWindow::open_logbook()
+LogbookOptions MainWindow::logbook_options() const
 {
-    QStringList lines;
     LogbookOptions options;
     options.frequency_hz = default_rate_hz();
     // The window's thread never waits long for another console's lock.
     options.busy_timeout_ms = LogbookConnection::WINDOW_BUSY_TIMEOUT_MS;
+    return options;
+}
+
+QStringList MainWindow::take_logbook(LogbookOpenedAhead &opening)
+{
+    LogbookOpenedAhead::Outcome outcome = opening.take();
     // A long rebuild's lines are in the log when the window first shows.
-    options.progress = [&lines](const QString &line) { lines.append(format_text(">>> {}", line)); };
-    LogbookOpening opening = FlightLogbook::open(app_data_dir, options);
-    if (opening.other_console)
-        lines.append(warning_line(*opening.other_console));
-    if (opening.notice)
-        lines.append(warning_line(*opening.notice));
-    if (!opening.logbook) {
+    QStringList lines;
+    for (const QString &line : outcome.progress)
+        lines.append(format_text(">>> {}", line));
+    if (outcome.opening.other_console)
+        lines.append(warning_line(*outcome.opening.other_console));
+    if (outcome.opening.notice)
+        lines.append(warning_line(*outcome.opening.notice));
+    if (!outcome.opening.logbook) {
         // Without a data folder its own line has said so already.
         if (data_dir_created_)
-            lines.append(warning_line(
-                format_text("Uçuş defteri açılamadı: {}", opening.error.value_or(QString()))));
+            lines.append(warning_line(format_text("Uçuş defteri açılamadı: {}",
+                                                  outcome.opening.error.value_or(QString()))));
         return lines;
     }
-    logbook = std::move(opening.logbook);
+    logbook = std::move(outcome.opening.logbook);
     return lines;
 }
 
