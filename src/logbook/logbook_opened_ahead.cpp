@@ -1,6 +1,7 @@
 #include "logbook/logbook_opened_ahead.h"
 
-#include <system_error>
+#include <QThread>
+
 #include <utility>
 
 namespace tavorin {
@@ -19,29 +20,32 @@ LogbookOpenedAhead::Outcome open_collecting(const QString &data_dir, LogbookOpti
 LogbookOpenedAhead::LogbookOpenedAhead(QString data_dir, LogbookOptions options)
     : data_dir_(std::move(data_dir)), options_(std::move(options))
 {
-    try {
-        ahead_ = std::async(std::launch::async, [data_dir = data_dir_, options = options_] {
-            Outcome outcome = open_collecting(data_dir, options);
-            // The thread's connection goes with the thread.
-            if (outcome.opening.logbook)
-                outcome.opening.logbook->release_connection();
-            return outcome;
-        });
-    } catch (const std::system_error &) {
-    }
+#ifndef Q_OS_WIN
+    thread_.reset(QThread::create([this] {
+        outcome_ = open_collecting(data_dir_, options_);
+        // The thread's connection goes with the thread.
+        if (outcome_.opening.logbook)
+            outcome_.opening.logbook->release_connection();
+    }));
+    thread_->start();
+    if (!thread_->isRunning() && !thread_->isFinished())
+        thread_.reset(); // no thread to be had: take() opens here
+#endif
 }
 
 LogbookOpenedAhead::~LogbookOpenedAhead()
 {
-    if (ahead_.valid())
-        ahead_.wait();
+    if (thread_)
+        thread_->wait();
 }
 
 LogbookOpenedAhead::Outcome LogbookOpenedAhead::take()
 {
-    if (!ahead_.valid())
+    if (!thread_)
         return open_collecting(data_dir_, options_);
-    Outcome outcome = ahead_.get();
+    thread_->wait();
+    thread_.reset();
+    Outcome outcome = std::move(outcome_);
     if (FlightLogbook *logbook = outcome.opening.logbook.get()) {
         if (std::optional<QString> error = logbook->connect_on_this_thread()) {
             outcome.opening.logbook.reset();

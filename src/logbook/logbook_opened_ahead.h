@@ -5,15 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <future>
+#include <memory>
+
+class QThread;
 
 namespace tavorin {
 
 // A logbook opened on a thread of its own from the moment this is made, while the caller does
 // other work (a window makes its widgets meanwhile: an opening takes milliseconds of locks,
 // checks and the SQLite driver's loading). take() waits for the opening and hands the logbook
-// over with a connection of the calling thread. Where no thread can be started, take() opens
-// on the caller's thread.
+// over with a connection of the calling thread. Where no thread can be started, and on Windows,
+// take() opens on the caller's thread.
 class LogbookOpenedAhead {
 public:
     // What the opening told while it ran (`options.progress` is not called), then how it ended.
@@ -35,7 +37,11 @@ public:
 private:
     QString data_dir_;
     LogbookOptions options_;
-    std::future<Outcome> ahead_;
+    // A QThread, which releases what Qt keeps per thread (a regular expression's JIT stack) as
+    // it ends. On Windows neither kind served: under Wine a bare thread's was released later
+    // and crashed, and with a QThread the process did not exit.
+    std::unique_ptr<QThread> thread_;
+    Outcome outcome_; // the thread's, read once it has ended
 };
 
 } // namespace tavorin
