@@ -33,8 +33,14 @@ constexpr int SETUP_LOCK_WAIT_MS = 15000;
 constexpr int STALE_LOCK_MS = 1000;
 constexpr unsigned long JOURNAL_MODE_RETRY_MS = 5;
 
-// WAL keeps readers and the one writer apart across processes; FULL makes a returned commit
-// survive a power cut, not only a killed process.
+// FULL makes a returned commit survive a power cut, not only a killed process. Each connection's
+// own setting.
+std::optional<QString> sync_commits_fully(LogbookConnection &connection)
+{
+    return connection.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+// WAL keeps readers and the one writer apart across processes.
 std::optional<QString> configure_for_writing(LogbookConnection &connection)
 {
     // Changing the journal mode needs the file to itself, and SQLite does not wait for that
@@ -50,7 +56,7 @@ std::optional<QString> configure_for_writing(LogbookConnection &connection)
         return error;
     if (mode->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("WAL günlüğü açılamadı (%1)").arg(mode->toString());
-    return connection.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    return sync_commits_fully(connection);
 }
 
 QString busy_error(const QString &reason)
@@ -111,9 +117,9 @@ std::optional<QString> FlightLogbook::connect_on_this_thread()
     auto connection =
         std::make_unique<LogbookConnection>(file_path(), released_mode_, released_busy_timeout_ms_);
     std::optional<QString> error = connection->open_error();
-    // The journal mode stays in the file; how hard a commit syncs is each connection's own.
+    // The journal mode stays in the file; how hard a commit syncs does not.
     if (!error && !read_only_)
-        error = connection->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        error = sync_commits_fully(*connection);
     if (error)
         return error;
     connection_ = std::move(connection);

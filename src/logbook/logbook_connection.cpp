@@ -39,8 +39,7 @@ int query_error_code(const QSqlQuery &query)
 
 LogbookConnection::LogbookConnection(const QString &file_path, ConnectionMode mode,
                                      int busy_timeout_ms)
-    : name_(next_connection_name()), file_path_(file_path), mode_(mode),
-      busy_timeout_ms_(busy_timeout_ms)
+    : name_(next_connection_name()), mode_(mode), busy_timeout_ms_(busy_timeout_ms)
 {
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     if (!database_.isValid()) {

@@ -44,14 +44,12 @@ public:
     // SQLite's result code of the last failure (of the open, or of a statement); 0 for none.
     int last_failure_code() const { return last_failure_code_; }
     int busy_timeout_ms() const { return busy_timeout_ms_; }
-    QString file_path() const { return file_path_; }
     ConnectionMode mode() const { return mode_; }
     // Takes the result code of a failed query run on this connection outside its own calls.
     void note_failure(const QSqlQuery &query);
 
 private:
     QString name_;
-    QString file_path_;
     ConnectionMode mode_;
     QSqlDatabase database_;
     std::optional<QString> open_error_;
