@@ -1,23 +1,16 @@
 #include "common/broken_settings.h"
 
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace tavorin {
 namespace {
 
 bool write_copy(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !write_whole_file(path, bytes);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "common/settings_map.h"
 
+#include "common/whole_file_writer.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace tavorin {
@@ -69,15 +70,7 @@ std::string settings_to_text(const SettingsMap &settings)
 bool save_settings(const QString &path, const SettingsMap &settings)
 {
     const std::string text = settings_to_text(settings);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !write_whole_file(path, QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 QString setting_text(const SettingsMap &settings, const char *key, const QString &fallback)

@@ -1,8 +1,7 @@
 #include "common/settings_merge.h"
 
 #include "common/broken_settings.h"
-
-#include <QSaveFile>
+#include "common/whole_file_writer.h"
 
 namespace tavorin {
 namespace {
@@ -16,9 +15,7 @@ bool changed_since(const SettingsMap &baseline, const std::string &key, const Se
 void keep_broken_copy(const QString &path, const QByteArray &bytes)
 {
     // Best effort, like the copy made at loading: the save goes on either way.
-    QSaveFile copy(broken_settings_copy_path(path));
-    if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size())
-        copy.commit();
+    (void)write_whole_file(broken_settings_copy_path(path), bytes);
 }
 
 } // namespace

@@ -39,7 +39,10 @@ std::optional<QString> WholeFileWriter::open()
         file_ = std::make_unique<QFile>(path_);
     else
         file_ = std::make_unique<QSaveFile>(path_);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    // Unbuffered: every piece reaches the file system in write(), which sees a full disk with
+    // its reason. QSaveFile's commit overlooks a failure to write out its own buffer (the last
+    // bytes of any file, all of a small one), and would put a short or empty file in place.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const QString reason = file_->errorString();
         file_.reset();
         return reason;

@@ -1,9 +1,10 @@
 #include "logbook/dump_archive.h"
 
+#include "common/whole_file_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tavorin {
 namespace {
@@ -70,9 +71,8 @@ DumpArchive::Kept DumpArchive::keep_copy(const QByteArray &dump, const QString &
                 return {target, QString()};
             continue;
         }
-        QSaveFile copy(target);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(dump) != dump.size() || !copy.commit())
-            return {std::nullopt, copy.errorString()};
+        if (const std::optional<WholeFileFailure> failure = write_whole_file(target, dump))
+            return {std::nullopt, failure->reason};
         return {target, QString()};
     }
 }

@@ -1,6 +1,7 @@
 #include "views/simple_graph_widget.h"
 
 #include "common/text_format.h"
+#include "common/whole_file_writer.h"
 #include "views/graph/graph_renderer.h"
 #include "views/graph/graph_style.h"
 #include "views/graph/graph_widget_state.h"
@@ -8,6 +9,7 @@
 #include "views/user_dialogs.h"
 
 #include <QActionGroup>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QImageWriter>
@@ -17,6 +19,24 @@
 #include <algorithm>
 
 namespace tavorin {
+namespace {
+
+// Encodes the picture, then writes it whole: a full disk keeps the earlier file. Qt's reason
+// on failure.
+std::optional<QString> save_png(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image))
+        return writer.errorString();
+    if (const std::optional<WholeFileFailure> failure = write_whole_file(path, bytes))
+        return failure->reason;
+    return std::nullopt;
+}
+
+} // namespace
 
 SimpleGraphWidget::SimpleGraphWidget(QWidget *parent)
     : QWidget(parent), state_(std::make_unique<graph::GraphWidgetState>())
@@ -63,11 +83,10 @@ void SimpleGraphWidget::export_png()
         if (path.isEmpty())
             return;
         state_->png_location.remember(path);
-        QImageWriter writer(path, "PNG");
-        if (!writer.write(image)) {
-            dialogs.show_message(this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
-                                 format_text("Grafik kaydedilirken hata oluştu!\n{}\n{}", path,
-                                             writer.errorString()));
+        if (const std::optional<QString> error = save_png(image, path)) {
+            dialogs.show_message(
+                this, UserDialogs::MessageKind::Critical, QStringLiteral("Hata"),
+                format_text("Grafik kaydedilirken hata oluştu!\n{}\n{}", path, *error));
         }
     } catch (...) {
         // Nothing may leave a slot run by the context menu.

@@ -2,6 +2,9 @@
 
 #include "common/settings_map.h"
 #include "support/file_bytes.h"
+#ifdef Q_OS_LINUX
+#include "support/fault_folder.h"
+#endif
 #include "support/settings_builders.h"
 #include "support/settings_map_to_string.h"
 
@@ -120,6 +123,28 @@ private slots:
         QVERIFY(!tavorin::save_settings(path, five_key_defaults()));
         QVERIFY(!QFile::exists(path));
     }
+
+#ifdef Q_OS_LINUX
+    // config.json saved onto a disk that is full, for real: the save says it failed and the
+    // settings saved before are there as they were.
+    void save_onto_a_full_disk_keeps_the_earlier_settings()
+    {
+        tavorin::test::FaultFolder disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.mount_failure()));
+        const QString path = disk.file_path("config.json");
+        QVERIFY(tavorin::save_settings(path, five_key_defaults()));
+        const QByteArray earlier = read_file(path);
+        if (const std::optional<QString> fault = disk.fill_to_enospc())
+            QSKIP(qPrintable(*fault));
+
+        SettingsMap changed = five_key_defaults();
+        changed["com_port"] = "/dev/ttyUSB0";
+        QVERIFY(!tavorin::save_settings(path, changed));
+        QCOMPARE(read_file(path), earlier);
+        QCOMPARE(tavorin::load_settings(path, SettingsMap()), five_key_defaults());
+    }
+#endif
 
     void typed_readers_fall_back_on_other_types_data()
     {

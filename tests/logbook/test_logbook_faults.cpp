@@ -6,6 +6,7 @@
 #include "logbook/logbook_connection.h"
 #include "logbook_fixture.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -117,6 +118,23 @@ QStringList missing_fields(const QString &data_dir, const QStringList &fields)
     return missing;
 }
 
+// The dumps kept in the flights folder whose bytes are not the ones their name's hash
+// prefix says (a copy cut short by the full disk).
+QStringList dumps_not_whole(const QString &data_dir)
+{
+    QStringList cut;
+    const QDir flights(QDir(data_dir).filePath("flights"));
+    for (const QString &name : flights.entryList({"*.bin"}, QDir::Files)) {
+        const QString hash_prefix = name.section('_', 1, 1).section('.', 0, 0);
+        const QByteArray sha256 =
+            QCryptographicHash::hash(read_file(flights.filePath(name)), QCryptographicHash::Sha256)
+                .toHex();
+        if (!sha256.startsWith(hash_prefix.toLatin1()))
+            cut.append(name);
+    }
+    return cut;
+}
+
 QString integrity(const QString &data_dir)
 {
     LogbookConnection connection(QDir(data_dir).filePath(FlightLogbook::FILE_NAME),
@@ -184,6 +202,7 @@ void TestLogbookFaults::a_full_disk_costs_no_field()
         // SQLite's refusals are told in Turkish first.
         QVERIFY2(failures.filter(QRegularExpression("^disk dolu: ")).size() > 0,
                  qPrintable(failures.join('\n')));
+        QCOMPARE(dumps_not_whole(data_dir), QStringList());
     }
     // Started again on the full disk: the file is left as it is, nothing is moved aside.
     for (int start = 0; start < 3; ++start) {

@@ -1,4 +1,7 @@
 #include "support/fake_dialogs.h"
+#ifdef Q_OS_LINUX
+#include "support/fault_folder.h"
+#endif
 #include "support/graph_widget_test_access.h"
 #include "support/proposed_save_folder.h"
 #include "views/graph/graph_style.h"
@@ -826,6 +829,44 @@ private slots:
         QVERIFY2(!lines.at(2).trimmed().isEmpty(), "the reason is given");
         QVERIFY(!QFileInfo(path).isFile());
     }
+
+#ifdef Q_OS_LINUX
+    // A picture saved over an earlier one onto a disk that is full, for real: the reason is
+    // shown and the earlier picture is whole.
+    void a_full_disk_keeps_the_earlier_picture()
+    {
+        tavorin::test::FaultFolder disk(1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.mount_failure()));
+        const QString path = disk.file_path(QStringLiteral("grafik.png"));
+        FakeDialogs dialogs;
+        SimpleGraphWidget widget;
+        widget.resize(W, H);
+        widget.set_data({0, 1}, {0, 1});
+        dialogs.answer_next(path);
+        widget.export_png();
+        QVERIFY(dialogs.messages.isEmpty());
+        QFile earlier_file(path);
+        QVERIFY(earlier_file.open(QIODevice::ReadOnly));
+        const QByteArray earlier = earlier_file.readAll();
+        earlier_file.close();
+        QVERIFY(!QImage::fromData(earlier, "PNG").isNull());
+
+        if (const std::optional<QString> fault = disk.fill_to_enospc())
+            QSKIP(qPrintable(*fault));
+        widget.set_data({0, 1, 2}, {0, 5, 1});
+        dialogs.answer_next(path);
+        widget.export_png();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().kind, UserDialogs::MessageKind::Critical);
+        QVERIFY2(dialogs.messages.first().text.endsWith(QStringLiteral("No space left on device")),
+                 qPrintable(dialogs.messages.first().text));
+        QVERIFY(earlier_file.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier_file.readAll(), earlier);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".filler"), QStringLiteral("grafik.png")}));
+    }
+#endif
 
     // New data arriving while the save dialog is open (a read finishing) does not change the
     // picture saved: it is the one shown when the user asked.
