@@ -10,7 +10,7 @@ namespace {
 
 bool write_copy(const QString &path, const QByteArray &bytes)
 {
-    return !write_whole_file(path, bytes);
+    return !write_whole_file(path, bytes, SpecialFileAtPath::Replaced);
 }
 
 } // namespace

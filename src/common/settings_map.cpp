@@ -1,12 +1,43 @@
 #include "common/settings_map.h"
 
+#include "common/bounded_file_read.h"
 #include "common/whole_file_writer.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace tavorin {
 namespace {
+
+// config.json holds a few hundred bytes; what is far larger is not a settings file.
+constexpr qint64 MAX_SETTINGS_BYTES = qint64(1) << 20;
+// Members are nested a level or two. Deeper JSON is refused before it is parsed, since writing
+// it back recurses once per level (and indents each line by its depth).
+constexpr int MAX_NESTING_DEPTH = 64;
+
+bool nested_deeper_than(const QByteArray &text, int max_depth)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 // What this program writes is ASCII and what editors write is mostly UTF-8, so valid UTF-8 is
 // taken as it is. Other bytes come from an editor saving in the system's 8-bit encoding (a
@@ -29,18 +60,21 @@ QByteArray as_utf8(const QByteArray &bytes)
 SettingsRead read_settings(const QString &path, const SettingsMap &defaults)
 {
     SettingsRead result{defaults, SettingsFileState::absent, {}};
-    QFile file(path);
-    if (!file.exists())
+    // A FIFO or device at the path is refused unopened: its open or read could block.
+    const BoundedFileRead read = read_bounded_file(path, MAX_SETTINGS_BYTES);
+    if (!read.bytes) {
+        if (read.refusal != FileRefusal::Missing)
+            result.state = SettingsFileState::unusable;
         return result;
+    }
     result.state = SettingsFileState::unusable;
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return result;
-    result.file_bytes = bytes;
+    result.file_bytes = *read.bytes;
 
-    const QByteArray text = as_utf8(bytes);
+    const QByteArray text = as_utf8(*read.bytes);
+    if (nested_deeper_than(text, MAX_NESTING_DEPTH)) {
+        result.state = SettingsFileState::unparsable;
+        return result;
+    }
     const SettingsMap loaded = SettingsMap::parse(text.constData(), text.constData() + text.size(),
                                                   nullptr, /*allow_exceptions=*/false);
     if (loaded.is_discarded()) {
@@ -70,7 +104,8 @@ std::string settings_to_text(const SettingsMap &settings)
 bool save_settings(const QString &path, const SettingsMap &settings)
 {
     const std::string text = settings_to_text(settings);
-    return !write_whole_file(path, QByteArrayView(text.data(), qsizetype(text.size())));
+    return !write_whole_file(path, QByteArrayView(text.data(), qsizetype(text.size())),
+                             SpecialFileAtPath::Replaced);
 }
 
 QString setting_text(const SettingsMap &settings, const char *key, const QString &fallback)

@@ -15,8 +15,8 @@ using SettingsMap = nlohmann::ordered_json;
 // What a load found at the path.
 enum class SettingsFileState {
     absent,     // no file
-    unusable,   // unreadable, or JSON whose value is not an object
-    unparsable, // text that is not JSON, also after the 8-bit decoding
+    unusable,   // unreadable, not a regular file, over 1 MiB, or JSON that is not an object
+    unparsable, // text that is not JSON, also after the 8-bit decoding, or nested over 64 deep
     loaded,     // an object, laid over the defaults
 };
 

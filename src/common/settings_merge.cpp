@@ -15,7 +15,7 @@ bool changed_since(const SettingsMap &baseline, const std::string &key, const Se
 void keep_broken_copy(const QString &path, const QByteArray &bytes)
 {
     // Best effort, like the copy made at loading: the save goes on either way.
-    (void)write_whole_file(broken_settings_copy_path(path), bytes);
+    (void)write_whole_file(broken_settings_copy_path(path), bytes, SpecialFileAtPath::Replaced);
 }
 
 } // namespace

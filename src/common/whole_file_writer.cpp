@@ -20,7 +20,10 @@ bool is_special_file(const QString &path)
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(QString path) : path_(std::move(path)) {}
+WholeFileWriter::WholeFileWriter(QString path, SpecialFileAtPath special)
+    : path_(std::move(path)), special_(special)
+{
+}
 
 WholeFileWriter::~WholeFileWriter()
 {
@@ -34,7 +37,7 @@ bool WholeFileWriter::is_open() const
 
 std::optional<QString> WholeFileWriter::open()
 {
-    direct_ = is_special_file(path_);
+    direct_ = special_ == SpecialFileAtPath::WrittenInto && is_special_file(path_);
     if (direct_)
         file_ = std::make_unique<QFile>(path_);
     else
@@ -94,10 +97,11 @@ void WholeFileWriter::cancel()
     file_.reset();
 }
 
-std::optional<WholeFileFailure> write_whole_file(const QString &path, QByteArrayView bytes)
+std::optional<WholeFileFailure> write_whole_file(const QString &path, QByteArrayView bytes,
+                                                 SpecialFileAtPath special)
 {
     using Step = WholeFileFailure::Step;
-    WholeFileWriter file(path);
+    WholeFileWriter file(path, special);
     if (auto error = file.open())
         return WholeFileFailure{Step::Open, std::move(*error)};
     if (auto error = file.write(bytes))

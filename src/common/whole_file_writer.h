@@ -10,14 +10,20 @@ class QFileDevice;
 
 namespace tavorin {
 
+// What a device or FIFO at the path gets: an export chosen by the user (/dev/null, a pipe) is
+// written into it, since replacing it would put a regular file in its place; a file of the
+// program's own (config.json) is replaced, since opening a FIFO without a reader would block.
+enum class SpecialFileAtPath { WrittenInto, Replaced };
+
 // Writes one file whole or leaves it as it was. A regular file, or one not there yet, is
 // written through QSaveFile into a temporary beside it that replaces it only at commit, so a
 // full disk, an unwritable folder or a cancel keeps the earlier file intact. A device or FIFO
-// at the path (/dev/null, a pipe) is written to directly: replacing it would put a regular
-// file in its place. A link is followed to its target. Errors are Qt's own descriptions.
+// at the path is handled as `special` says. A link is followed to its target. Errors are Qt's
+// own descriptions.
 class WholeFileWriter {
 public:
-    explicit WholeFileWriter(QString path);
+    explicit WholeFileWriter(QString path,
+                             SpecialFileAtPath special = SpecialFileAtPath::WrittenInto);
     ~WholeFileWriter(); // without commit: as cancel()
     WholeFileWriter(const WholeFileWriter &) = delete;
     WholeFileWriter &operator=(const WholeFileWriter &) = delete;
@@ -35,6 +41,7 @@ public:
 
 private:
     const QString path_;
+    const SpecialFileAtPath special_;
     std::unique_ptr<QFileDevice> file_;
     bool direct_ = false; // written in place: a device or FIFO
 };
@@ -48,6 +55,8 @@ struct WholeFileFailure {
 
 // Writes `bytes` as the whole file at `path` by WholeFileWriter's rule; on failure the file
 // stays as it was.
-std::optional<WholeFileFailure> write_whole_file(const QString &path, QByteArrayView bytes);
+std::optional<WholeFileFailure>
+write_whole_file(const QString &path, QByteArrayView bytes,
+                 SpecialFileAtPath special = SpecialFileAtPath::WrittenInto);
 
 } // namespace tavorin

@@ -71,7 +71,8 @@ DumpArchive::Kept DumpArchive::keep_copy(const QByteArray &dump, const QString &
                 return {target, QString()};
             continue;
         }
-        if (const std::optional<WholeFileFailure> failure = write_whole_file(target, dump))
+        if (const std::optional<WholeFileFailure> failure =
+                write_whole_file(target, dump, SpecialFileAtPath::Replaced))
             return {std::nullopt, failure->reason};
         return {target, QString()};
     }

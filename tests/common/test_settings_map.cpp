@@ -1,4 +1,7 @@
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "common/settings_map.h"
 #include "support/file_bytes.h"
@@ -42,6 +45,13 @@ private slots:
             << SettingsFileState::unparsable;
         QTest::newRow("8-bit and broken")
             << QByteArray("{\"kullanici\": \"G\xfcl\",") << SettingsFileState::unparsable;
+        // Writing it back would recurse once per level: refused before it is parsed.
+        QTest::newRow("nested 100000 deep")
+            << "{\"x\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
+            << SettingsFileState::unparsable;
+        QTest::newRow("nested 65 deep")
+            << "{\"x\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}"
+            << SettingsFileState::unparsable;
     }
     void unusable_file_gives_defaults()
     {
@@ -57,6 +67,53 @@ private slots:
         QCOMPARE(read.state, state);
         QCOMPARE(read.file_bytes, content);
     }
+
+    // 64 levels load and are written back as they were; brackets inside texts are no levels.
+    void nesting_up_to_the_limit_loads_and_saves()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        const QByteArray nested = QByteArray(63, '[') + QByteArray(63, ']');
+        write_file(path, "{\"x\": " + nested + ", \"com_port\": \"[[[[\\\"{{{{\"}");
+        const tavorin::SettingsRead read = tavorin::read_settings(path, five_key_defaults());
+        QCOMPARE(read.state, SettingsFileState::loaded);
+        QCOMPARE(tavorin::setting_text(read.settings, "com_port", QString()),
+                 QStringLiteral("[[[[\"{{{{"));
+        QVERIFY(tavorin::save_settings(path, read.settings));
+        QCOMPARE(tavorin::load_settings(path, five_key_defaults()), read.settings);
+    }
+
+#ifdef Q_OS_UNIX
+    // What cannot be a settings file is not read: a FIFO (whose open would wait for a writer),
+    // a folder, a file over 1 MiB. Saving replaces it with the settings file.
+    void odd_file_at_the_path_is_unusable_and_replaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("over 1 MiB") << "large";
+    }
+    void odd_file_at_the_path_is_unusable_and_replaced()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            write_file(path, "{\"x\": \"" + QByteArray(1 << 20, 'a') + "\"}");
+
+        const tavorin::SettingsRead read = tavorin::read_settings(path, five_key_defaults());
+        QCOMPARE(read.state, SettingsFileState::unusable);
+        QCOMPARE(read.settings, five_key_defaults());
+        QVERIFY(read.file_bytes.isEmpty());
+
+        SettingsMap changed = five_key_defaults();
+        changed["com_port"] = "/dev/ttyUSB0";
+        QVERIFY(tavorin::save_settings(path, changed));
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(tavorin::load_settings(path, five_key_defaults()), changed);
+    }
+#endif
 
     // Valid UTF-8 is taken as it is; anything else is 8-bit text. The system's encoding here is
     // UTF-8, which cannot decode such bytes, so they are read as Latin-1.
