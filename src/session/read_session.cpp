@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -190,6 +191,13 @@ std::optional<QString> ReadSession::keep_partial_dump()
     // then says what is missing.
     if (partial.isEmpty() || !QFile::exists(partial))
         return std::nullopt;
+    // avrdude reports success also when it could not write its file out (a full disk leaves it
+    // empty); an EEPROM read is never empty, and the flight is still on the device.
+    if (QFileInfo(partial).size() == 0) {
+        QFile::remove(partial);
+        return QStringLiteral("Kritik Hata: Döküm kaydedilemedi: avrdude dosyaya hiç bayt "
+                              "yazamadı (disk dolu olabilir); uçuş verisi cihazda duruyor");
+    }
     // Replaces a dump of the same name (two reads in one second), atomically where the system
     // can.
     std::error_code error;

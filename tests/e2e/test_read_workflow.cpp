@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "support/dump_builder.h"
 #include "support/emulator_session.h"
+#include "support/fault_folder.h"
 #include "support/window_read_steps.h"
 #include "views/flight_data_table.h"
 #include "views/simple_graph_widget.h"
@@ -163,6 +164,38 @@ private slots:
         QVERIFY(window.btn_read->isEnabled());
         QVERIFY(window.progress->isHidden());
         QCOMPARE(window.tab_widget->currentIndex(), 0);
+    }
+
+    // The data folder's disk is full when the flier reads: avrdude says it is done, but its
+    // file stays empty. The read fails and says so; no empty dump is left to be taken for an
+    // empty altimeter.
+    void a_full_disk_fails_the_read_and_keeps_no_empty_dump()
+    {
+        EmulatorSession emulator(TAVORIN_EMULATOR, QStringLiteral("normal"),
+                                 tavorin::test::realistic_flight_eeprom());
+        QVERIFY2(!emulator.pty_path().isEmpty(), qPrintable(emulator.error()));
+        WindowFixture fixture;
+        QVERIFY(QDir().mkpath(fixture.data_dir()));
+        SmallDiskAt disk(fixture.data_dir(), 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.failure()));
+        MainWindow &window = fixture.open();
+        QVERIFY(disk.fill());
+        read_through(fixture, emulator.pty_path());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.is_reading(), READ_TIMEOUT_MS);
+
+        const QString error = QStringLiteral("Kritik Hata: Döküm kaydedilemedi: avrdude dosyaya "
+                                             "hiç bayt yazamadı (disk dolu olabilir); uçuş verisi "
+                                             "cihazda duruyor");
+        const QStringList lines = log_lines(window);
+        QCOMPARE(lines.last(), ">>> HATA: " + error);
+        QVERIFY(lines.filter(QStringLiteral("İŞLEM BAŞARILI")).isEmpty());
+        QCOMPARE(fixture.dialogs.messages.size(), 1);
+        QCOMPARE(fixture.dialogs.messages.first().title, QStringLiteral("EEPROM Okuma Hatası"));
+        QVERIFY(fixture.dialogs.messages.first().text.contains(error));
+        QCOMPARE(QDir(fixture.data_dir()).entryList({"eeprom_dump_*"}, QDir::Files), QStringList());
+        QCOMPARE(window.tab_widget->currentIndex(), 0);
+        fixture.window.reset(); // before its disk goes
     }
 
     void a_dump_that_does_not_decode_warns_after_success()

@@ -319,6 +319,12 @@ private slots:
             << "" << -1;
         QTest::newRow("success without a file") << QStringList{"out:done\\n"} << "run"
                                                 << "success" << -1;
+        // avrdude's own way of meeting a full disk: success, and an empty file.
+        QTest::newRow("success with an empty file")
+            << QStringList{"write:0:{dump}"} << "run"
+            << "error Kritik Hata: Döküm kaydedilemedi: avrdude dosyaya hiç bayt yazamadı (disk "
+               "dolu olabilir); uçuş verisi cihazda duruyor"
+            << -1;
     }
     void only_a_complete_dump_is_kept()
     {

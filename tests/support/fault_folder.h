@@ -88,6 +88,47 @@ private:
     QString mount_error_;
 };
 
+// A small tmpfs mounted on a folder that exists (a data folder before the program starts), as
+// root; unmounted again at the end. Its files go with it.
+class SmallDiskAt {
+public:
+    SmallDiskAt(const QString &path, qint64 size_bytes) : where_(QFile::encodeName(path))
+    {
+        const QByteArray options = "size=" + QByteArray::number(size_bytes) + ",mode=0755";
+        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!mounted_)
+            failure_ = QStringLiteral("a tmpfs cannot be mounted here (") +
+                       QString::fromLocal8Bit(std::strerror(errno)) +
+                       QStringLiteral("); run as root to inject the fault");
+    }
+    ~SmallDiskAt()
+    {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+    }
+    SmallDiskAt(const SmallDiskAt &) = delete;
+    SmallDiskAt &operator=(const SmallDiskAt &) = delete;
+
+    bool mounted() const { return mounted_; }
+    const QString &failure() const { return failure_; }
+    // Fills the disk with one file until it refuses; whether it did.
+    bool fill() const
+    {
+        QFile filler(QFile::decodeName(where_) + QStringLiteral("/.filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'F');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+    QString failure_;
+};
+
 // A folder that exists already (a data folder the program made) takes no file while the object
 // lives: as root, whom permission bits do not stop, a read-only tmpfs is mounted over it (and
 // hides what it holds); as a user it loses its write bits. Afterwards it is as it was.
