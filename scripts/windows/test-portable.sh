@@ -33,6 +33,8 @@ fail() {
     echo "portable zip: FAILED ($*)"
     exit 1
 }
+# A step that fails without its own message still names its line.
+trap 'fail "line $LINENO: $BASH_COMMAND"' ERR
 
 [[ -f /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf ]] ||
     fail "no colour emoji font on this machine (fonts-noto-color-emoji)"
@@ -83,10 +85,13 @@ difference=$("$picture_difference" "$folder/grafik.png" "$work/linux.png" "$most
     fail "the Windows picture differs from the Linux one: $difference"
 
 # Standard input and output in binary mode: a decodable dump whose bytes text mode would change.
+# Cut to size in the file, not through `head`: a writer cut off by a reader that has had enough
+# fails with SIGPIPE, and under pipefail that ended this script without a word.
 {
     head -c 10 examples/arduino_summary.bin
     for _ in 1 2 3 4 5; do printf '\015\012\032\012\015\015\012\000\032\377'; done
-} | head -c 51 >"$work/dump51.bin"
+} >"$work/dump51.bin"
+truncate -s 51 "$work/dump51.bin"
 [[ $(stat -c %s "$work/dump51.bin") -eq 51 ]] || fail "the 51-byte dump"
 cp "$work/dump51.bin" "$folder/dump51.bin"
 (cd "$folder" && wine tavorin-flight-tool.exe hex -) <"$work/dump51.bin" >"$work/windows-hex.out" ||
