@@ -66,7 +66,7 @@ private slots:
             tavorin::write_whole_file(path, text_of_size(size_bytes));
         QVERIFY(failure);
         QVERIFY(failure->step != WholeFileFailure::Step::Open);
-        QVERIFY2(failure->reason.contains(QStringLiteral("No space left")),
+        QVERIFY2(failure->reason == QString::fromLocal8Bit(std::strerror(ENOSPC)),
                  qPrintable(failure->reason));
         QCOMPARE(read_whole(path), earlier);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),

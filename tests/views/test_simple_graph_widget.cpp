@@ -859,8 +859,9 @@ private slots:
         widget.export_png();
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().kind, UserDialogs::MessageKind::Critical);
-        QVERIFY2(dialogs.messages.first().text.endsWith(QStringLiteral("No space left on device")),
-                 qPrintable(dialogs.messages.first().text));
+        QVERIFY2(
+            dialogs.messages.first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+            qPrintable(dialogs.messages.first().text));
         QVERIFY(earlier_file.open(QIODevice::ReadOnly));
         QCOMPARE(earlier_file.readAll(), earlier);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
