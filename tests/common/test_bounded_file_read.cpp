@@ -71,7 +71,33 @@ private slots:
         QVERIFY(read.bytes);
         QCOMPARE(*read.bytes, bytes);
         QCOMPARE(read.size_bytes, qint64(10));
+        // Under a far larger limit the bytes hold no buffer of the limit's size.
+        const tavorin::BoundedFileRead roomy = read_bounded_file(path, qint64(64) << 20);
+        QVERIFY(roomy.bytes);
+        QCOMPARE(*roomy.bytes, bytes);
+        QVERIFY2(roomy.bytes->capacity() < 4096,
+                 qPrintable(QString::number(roomy.bytes->capacity())));
     }
+
+#ifdef Q_OS_LINUX
+    // A regular file whose size says 0 while it holds text (procfs) is read for what it holds,
+    // and refused when that is over the limit.
+    void a_file_whose_size_says_nothing_is_read_to_its_end()
+    {
+        const QString path = QStringLiteral("/proc/self/mountinfo");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        QVERIFY(whole.size() > 10);
+        const tavorin::BoundedFileRead read = read_bounded_file(path, qint64(1) << 20);
+        QVERIFY(read.bytes);
+        QVERIFY(read.bytes->startsWith(whole.left(10)));
+        QVERIFY(read.bytes->size() > 10);
+        const tavorin::BoundedFileRead small = read_bounded_file(path, 10);
+        QVERIFY(!small.bytes);
+        QCOMPARE(small.refusal, FileRefusal::TooLargeOnOpen);
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestBoundedFileRead)
