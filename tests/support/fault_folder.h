@@ -19,75 +19,6 @@
 
 namespace tavorin::test {
 
-class FaultFolder {
-public:
-    explicit FaultFolder(qint64 size_bytes = 1024 * 1024)
-    {
-        const QByteArray where = QFile::encodeName(root_.path());
-        const QByteArray options = "size=" + QByteArray::number(size_bytes) + ",mode=0755";
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0)
-            mounted_ = true;
-        else
-            mount_error_ = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~FaultFolder()
-    {
-        const QByteArray where = QFile::encodeName(root_.path());
-        if (mounted_)
-            ::umount2(where.constData(), MNT_DETACH);
-        ::chmod(where.constData(), 0700); // so that the temporary folder can be removed
-    }
-    FaultFolder(const FaultFolder &) = delete;
-    FaultFolder &operator=(const FaultFolder &) = delete;
-
-    QString path() const { return root_.path(); }
-    QString file_path(const QString &name) const { return QDir(root_.path()).filePath(name); }
-    bool mounted() const { return mounted_; }
-    // Why no tmpfs could be mounted (empty when one was).
-    QString mount_failure() const
-    {
-        return mounted_ ? QString()
-                        : QStringLiteral("a tmpfs cannot be mounted here (") + mount_error_ +
-                              QStringLiteral("); run as root to inject the fault");
-    }
-
-    // Fills the tmpfs with one file until the disk is full. Gives the failure, or none.
-    std::optional<QString> fill_to_enospc() const
-    {
-        if (!mounted_)
-            return mount_failure();
-        QFile filler(file_path(QStringLiteral(".filler")));
-        if (!filler.open(QIODevice::WriteOnly))
-            return filler.errorString();
-        const QByteArray block(4096, 'F');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        return std::nullopt;
-    }
-
-    // Nothing may be created, written or removed in the folder afterwards: the tmpfs is
-    // mounted again read-only, or without a mount (as a user) the folder loses its write bits.
-    std::optional<QString> make_read_only() const
-    {
-        const QByteArray where = QFile::encodeName(root_.path());
-        if (mounted_) {
-            if (::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                return QString::fromLocal8Bit(std::strerror(errno));
-            return std::nullopt;
-        }
-        if (::geteuid() == 0)
-            return mount_failure(); // root writes into any folder whatever its bits
-        if (::chmod(where.constData(), 0555) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
-    }
-
-private:
-    QTemporaryDir root_;
-    bool mounted_ = false;
-    QString mount_error_;
-};
-
 // A small tmpfs mounted on a folder that exists (a data folder before the program starts), as
 // root; unmounted again at the end. Its files go with it.
 class SmallDiskAt {
@@ -127,6 +58,57 @@ private:
     QByteArray where_;
     bool mounted_ = false;
     QString failure_;
+};
+
+// A folder of its own on a small tmpfs (1 MiB unless told), to fill or make read-only.
+class FaultFolder {
+public:
+    explicit FaultFolder(qint64 size_bytes = 1024 * 1024) : disk_(root_.path(), size_bytes) {}
+    ~FaultFolder()
+    {
+        // So that the temporary folder can be removed after a read-only run without a mount.
+        ::chmod(QFile::encodeName(root_.path()).constData(), 0700);
+    }
+    FaultFolder(const FaultFolder &) = delete;
+    FaultFolder &operator=(const FaultFolder &) = delete;
+
+    QString path() const { return root_.path(); }
+    QString file_path(const QString &name) const { return QDir(root_.path()).filePath(name); }
+    bool mounted() const { return disk_.mounted(); }
+    // Why no tmpfs could be mounted (empty when one was).
+    QString mount_failure() const { return disk_.failure(); }
+
+    // Fills the tmpfs with one file, ".filler", until the disk is full. Gives the failure, or
+    // none.
+    std::optional<QString> fill_to_enospc() const
+    {
+        if (!disk_.mounted())
+            return disk_.failure();
+        if (!disk_.fill())
+            return QStringLiteral("the filler file cannot be made");
+        return std::nullopt;
+    }
+
+    // Nothing may be created, written or removed in the folder afterwards: the tmpfs is
+    // mounted again read-only, or without a mount (as a user) the folder loses its write bits.
+    std::optional<QString> make_read_only() const
+    {
+        const QByteArray where = QFile::encodeName(root_.path());
+        if (disk_.mounted()) {
+            if (::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return QString::fromLocal8Bit(std::strerror(errno));
+            return std::nullopt;
+        }
+        if (::geteuid() == 0)
+            return disk_.failure(); // root writes into any folder whatever its bits
+        if (::chmod(where.constData(), 0555) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+
+private:
+    QTemporaryDir root_;
+    SmallDiskAt disk_;
 };
 
 // A folder that exists already (a data folder the program made) takes no file while the object
