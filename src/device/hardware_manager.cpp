@@ -1,6 +1,7 @@
 #include "device/hardware_manager.h"
 
 #include "common/console.h"
+#include "device/code_page_path.h"
 #include "device/programmer_choice.h"
 
 #include <QDir>
@@ -136,11 +137,15 @@ HardwareManager::get_dump_command(const QString &com_port, const QString &output
     if (!programmer)
         return {std::nullopt, programmer_error};
 
-    QStringList command = {*executable, QStringLiteral("-C"), *configuration, QStringLiteral("-p"),
+    // avrdude reads its arguments in the system's code page: a path it cannot hold goes in the
+    // short form that names the same file.
+    QStringList command = {*executable, QStringLiteral("-C"),
+                           path_for_code_page_program(*configuration), QStringLiteral("-p"),
                            QStringLiteral("t1616")};
     command << *programmer;
     command << QStringLiteral("-P") << port_name_of(com_port) << QStringLiteral("-U")
-            << QStringLiteral("eeprom:r:") + output_file + QStringLiteral(":r");
+            << QStringLiteral("eeprom:r:") + path_for_code_page_program(output_file) +
+                   QStringLiteral(":r");
     return {command, std::nullopt};
 }
 
