@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -89,8 +90,9 @@ public:
     }
 
     // Rows of cells in columns of the given widths, in `size_pt`; the first row in bold when
-    // `heading`. Rows are kept whole on a page; a table that fits on a page starts on a page
-    // it fits on, together with its `title` above it.
+    // `heading`. Rows are kept whole on a page, but for one taller than a page (long notes),
+    // which goes on over as many pages as it needs; a table that fits on a page starts on a
+    // page it fits on, together with its `title` above it.
     void table(const QString &title, const QList<QStringList> &rows, const QList<double> &widths,
                bool heading, int size_pt = BODY_PT)
     {
@@ -115,20 +117,18 @@ public:
             text(title, title_font, 0xff000000, 4);
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QFont &font = heading && r == 0 ? bold : body;
+            if (heights[r] + 3 > body_height()) {
+                long_row(rows[r], widths, font);
+                continue;
+            }
             const double row_h = heights[r];
             need(row_h + 3);
-            if (painting()) {
-                painter_->setPen(Qt::black);
-                double x = 0;
-                for (qsizetype c = 0; c < rows[r].size() && c < widths.size(); ++c) {
-                    paint_wrapped_text(*painter_, QRectF(x, y_, widths[c] - CELL_GAP, row_h),
-                                       rows[r][c], font);
-                    x += widths[c];
-                }
-                if (heading && r == 0) {
-                    painter_->setPen(QPen(QColor(0xff9ca3af), 0.5));
-                    painter_->drawLine(QPointF(0, y_ + row_h + 1), QPointF(x, y_ + row_h + 1));
-                }
+            row(rows[r], widths, font, row_h);
+            if (painting() && heading && r == 0) {
+                painter_->setPen(QPen(QColor(0xff9ca3af), 0.5));
+                painter_->drawLine(
+                    QPointF(0, y_ + row_h + 1),
+                    QPointF(std::accumulate(widths.cbegin(), widths.cend(), 0.0), y_ + row_h + 1));
             }
             y_ += row_h + 3;
         }
@@ -148,6 +148,48 @@ public:
 
 private:
     double body_height() const { return content_.height() - FOOTER_ROOM; }
+
+    void row(const QStringList &cells, const QList<double> &widths, const QFont &font, double row_h)
+    {
+        if (!painting())
+            return;
+        painter_->setPen(Qt::black);
+        double x = 0;
+        for (qsizetype c = 0; c < cells.size() && c < widths.size(); ++c) {
+            paint_wrapped_text(*painter_, QRectF(x, y_, widths[c] - CELL_GAP, row_h), cells[c],
+                               font);
+            x += widths[c];
+        }
+    }
+
+    // A row taller than a page: as many whole lines of each cell as the page has room for,
+    // then the rest on the next page.
+    void long_row(QStringList cells, const QList<double> &widths, const QFont &font)
+    {
+        const double line_h = QFontMetricsF(font).height();
+        for (;;) {
+            if (y_ > 0 && body_height() - y_ - 3 < line_h)
+                new_page();
+            const double room = body_height() - y_ - 3;
+            QStringList fitting;
+            QStringList rest;
+            double row_h = line_h;
+            for (qsizetype c = 0; c < cells.size() && c < widths.size(); ++c) {
+                const double width = widths[c] - CELL_GAP;
+                const WrappedTextCut cut = cut_wrapped_text(cells[c], font, width, room);
+                fitting.append(cut.fitting);
+                rest.append(cut.rest);
+                row_h = std::max(row_h, wrapped_text_height(cut.fitting, font, width));
+            }
+            row(fitting, widths, font, row_h);
+            y_ += row_h + 3;
+            if (std::all_of(rest.cbegin(), rest.cend(),
+                            [](const QString &t) { return t.isEmpty(); }))
+                return;
+            cells = rest;
+            new_page();
+        }
+    }
 
     void footer()
     {

@@ -43,6 +43,28 @@ void paint_wrapped_text(QPainter &painter, const QRectF &cell, const QString &te
     layout.draw(&painter, cell.topLeft());
 }
 
+WrappedTextCut cut_wrapped_text(const QString &text, const QFont &font, double width,
+                                double max_height)
+{
+    QTextLayout layout(text, font);
+    lay_out(layout, width);
+    int cut_at = int(text.size());
+    for (int i = 1; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() > max_height) {
+            cut_at = line.textStart();
+            break;
+        }
+    }
+    if (cut_at >= text.size())
+        return {text, QString()};
+    // A line ends at a blank or a line break, which belongs to neither piece.
+    QString fitting = text.left(cut_at);
+    while (!fitting.isEmpty() && fitting.back().isSpace())
+        fitting.chop(1);
+    return {fitting, text.mid(cut_at)};
+}
+
 QList<double> natural_column_widths(const QList<QStringList> &rows, const QFont &font, double gap)
 {
     const QFontMetricsF metrics(font);

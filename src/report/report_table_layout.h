@@ -22,6 +22,15 @@ double wrapped_text_height(const QString &text, const QFont &font, double width)
 void paint_wrapped_text(QPainter &painter, const QRectF &cell, const QString &text,
                         const QFont &font);
 
+// `text` wrapped to `width` and cut after the last whole line that ends within `max_height`
+// (after the first line at least): the lines that fit, and the rest (empty when all fit).
+struct WrappedTextCut {
+    QString fitting;
+    QString rest;
+};
+WrappedTextCut cut_wrapped_text(const QString &text, const QFont &font, double width,
+                                double max_height);
+
 // The widest line of each column's cells in `font`, each plus `gap`.
 QList<double> natural_column_widths(const QList<QStringList> &rows, const QFont &font, double gap);
 

@@ -215,6 +215,48 @@ private slots:
             QVERIFY2(text.contains(row.value), qPrintable(row.value));
     }
 
+    // Notes longer than a page go on over the next pages, every word above the footer, none
+    // lost; the pages before them are filled first.
+    void long_notes_go_on_over_pages()
+    {
+        report::FlightReportInput input = test::report_fixture(false);
+        QStringList words;
+        for (int i = 0; i < 1200; ++i)
+            words << QStringLiteral("not%1").arg(i);
+        input.own->notes = words.join(' ');
+        const QString path = scratch_.filePath(QStringLiteral("notlar.pdf"));
+        {
+            const QByteArray pdf = pdf_of(input);
+            QVERIFY(!pdf.isEmpty());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+        }
+
+        const QList<test::PdfPage> pages = test::pdf_words(path);
+        QVERIFY(pages.size() >= 3);
+        QStringList shown;
+        for (const test::PdfPage &page : pages) {
+            double footer_top = page.size_pt.height();
+            for (const test::PdfWord &word : page.words) {
+                if (word.text == QStringLiteral("Sayfa"))
+                    footer_top = word.box_pt.top();
+            }
+            QVERIFY(footer_top < page.size_pt.height());
+            for (const test::PdfWord &word : page.words) {
+                if (!word.text.startsWith(QStringLiteral("not")))
+                    continue;
+                shown << word.text;
+                QVERIFY2(word.box_pt.bottom() < footer_top, qPrintable(word.text));
+            }
+        }
+        QCOMPARE(shown, words);
+        // The notes start on the first page, below the title rows.
+        QVERIFY(!pages.first().words.isEmpty());
+        QVERIFY(std::any_of(pages.first().words.cbegin(), pages.first().words.cend(),
+                            [](const test::PdfWord &word) { return word.text == "not0"; }));
+    }
+
 private:
     QTemporaryDir scratch_;
 };
