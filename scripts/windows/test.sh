@@ -99,6 +99,17 @@ cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$e2e_dir/tools/"
 TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
     WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
     timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
+# Once more for a user whose profile folder the code page cannot name (Barış under Wine's code
+# page 1252): avrdude.exe takes its command line in that code page.
+mkdir -p "$WINEPREFIX/drive_c/users/Barış/AppData/Roaming"
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+    /v AppData /t REG_EXPAND_SZ /d 'C:\users\Barış\AppData\Roaming' /f || fail "AppData entry"
+TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
+    WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
+    timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" ||
+    fail "console read under Wine with its data in a folder named Barış"
+[[ -d "$WINEPREFIX/drive_c/users/Barış/AppData/Roaming/qttest" ]] ||
+    fail "the console's data folder was not under Barış"
 
 kill "$emulator_pid" 2>/dev/null
 emulator_pid=
@@ -109,6 +120,6 @@ portable=$(bash scripts/windows/test-portable.sh "$zip" "$host_build" | tail -n 
 setup=$(bash scripts/windows/installer.sh | tail -n 1) || fail "installer build"
 installer=$(bash scripts/windows/test-installer.sh "$setup" | tail -n 1) || fail "$installer"
 
-echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port (jtag2updi) and COM$updi_com_number (serialupdi), the console loaded it" >&3
+echo "Windows: ran $test_count tests under Wine, avrdude.exe read the emulated EEPROM on $port (jtag2updi) and COM$updi_com_number (serialupdi), the console loaded it, also with its data under a folder named Barış" >&3
 echo "Windows: $portable" >&3
 echo "Windows: $installer" >&3
