@@ -11,6 +11,17 @@
 #include <vector>
 
 namespace tavorin::report {
+
+QString cell_text_within_limit(const QString &value)
+{
+    if (value.size() <= MAX_CELL_TEXT_UNITS)
+        return value;
+    // Cut between characters, never inside a surrogate pair; "…" is one unit.
+    qsizetype kept = MAX_CELL_TEXT_UNITS - 1;
+    if (value.at(kept - 1).isHighSurrogate())
+        --kept;
+    return value.left(kept) + QChar(0x2026);
+}
 namespace {
 
 // Excel's rules for a sheet's name: 1 to 31 characters, none of []:*?/\, no apostrophe at
@@ -116,8 +127,9 @@ void XlsxBook::text(std::uint32_t row, std::uint16_t column, const QString &valu
 {
     if (value.isEmpty())
         return;
+    const std::string utf8 = cell_text_within_limit(value).toStdString();
     guarded("metin", [&](XlsxSheet &sheet) {
-        return sheet.shared_text(row, column, state_->strings.index_of(value.toStdString()), false);
+        return sheet.shared_text(row, column, state_->strings.index_of(utf8), false);
     });
 }
 

@@ -13,6 +13,12 @@ namespace tavorin::report {
 // Bytes of a finished document, or the Turkish reason it could not be made.
 using DocumentBytes = std::variant<QByteArray, QString>;
 
+// A cell holds at most 32,767 characters (UTF-16 units), as Excel counts them; a longer text
+// makes Excel call the workbook damaged. Such a text is cut to that length, its last
+// character "…".
+constexpr qsizetype MAX_CELL_TEXT_UNITS = 32767;
+QString cell_text_within_limit(const QString &value);
+
 // One .xlsx workbook written in memory, sheet after sheet and rows in order: each sheet's
 // cells are compressed as they come, so a million rows are held only deflated. Texts go into
 // one shared table. The first failure is kept and every later write is skipped, so writers

@@ -229,6 +229,25 @@ private slots:
         QCOMPARE(rows[2][4][QStringLiteral("v")].toDouble(), 0.5);
     }
 
+    // Notes longer than a cell may hold (32,767 characters in Excel) are cut to its limit,
+    // ending in "…", so that Excel opens the workbook without calling it damaged.
+    void notes_longer_than_a_cell_are_cut_to_its_limit()
+    {
+        QList<FlightEntry> entries(1);
+        entries[0].own.notes = QString(40000, QChar(u'ğ'));
+        const QString path =
+            saved(scratch_, QStringLiteral("uzun.xlsx"), report::logbook_workbook(entries));
+        QVERIFY(!path.isEmpty());
+        const std::optional<QJsonArray> sheets = read_back(path);
+        QVERIFY(sheets);
+        const QJsonArray rows =
+            sheet_named(*sheets, QStringLiteral("Uçuş Defteri"))[QStringLiteral("rows")].toArray();
+        const QString notes = rows[1].toArray()[9][QStringLiteral("v")].toString();
+        QCOMPARE(notes.size(), qsizetype(32767));
+        QVERIFY(notes.endsWith(QChar(0x2026)));
+        QCOMPARE(notes.left(32766), QString(32766, QChar(u'ğ')));
+    }
+
     // A failed write leaves the file that was there whole.
     void failed_save_keeps_the_old_file()
     {

@@ -320,6 +320,31 @@ private slots:
                  QStringLiteral("Çalışma kitabı yazılamadı (metin): ") + reason);
     }
 
+    // Excel's limit for a cell: 32,767 UTF-16 units. A longer text is cut between characters
+    // and ends in "…"; a text at the limit is kept.
+    void cell_texts_keep_within_the_limit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString at_limit(MAX_CELL_TEXT_UNITS, QChar(u'ş'));
+        QTest::newRow("at the limit") << at_limit << at_limit;
+        QTest::newRow("one over") << at_limit + QStringLiteral("x")
+                                  << at_limit.left(MAX_CELL_TEXT_UNITS - 1) + QChar(0x2026);
+        // A character of two units (🚀) across the cut is left out whole.
+        const QString pairs =
+            QString(MAX_CELL_TEXT_UNITS - 2, QChar(u'a')) + QStringLiteral("\U0001F680\U0001F680");
+        QTest::newRow("surrogate pair at the cut")
+            << pairs << QString(MAX_CELL_TEXT_UNITS - 2, QChar(u'a')) + QChar(0x2026);
+    }
+    void cell_texts_keep_within_the_limit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QString kept = cell_text_within_limit(text);
+        QCOMPARE(kept, expected);
+        QVERIFY(kept.size() <= MAX_CELL_TEXT_UNITS);
+    }
+
     void book_without_a_sheet_says_so()
     {
         XlsxBook book;
