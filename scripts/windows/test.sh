@@ -96,18 +96,18 @@ updi_emulator_pid=
 e2e_dir=build/windows/tests/e2e
 mkdir -p "$e2e_dir/tools"
 cp "$avrdude_dir/avrdude.exe" "$avrdude_dir/avrdude.conf" "$e2e_dir/tools/"
-TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
-    WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
-    timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" || fail "console read under Wine"
+console_read() {
+    TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
+        WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
+        timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe"
+}
+console_read || fail "console read under Wine"
 # Once more for a user whose profile folder the code page cannot name (Barış under Wine's code
 # page 1252): avrdude.exe takes its command line in that code page.
 mkdir -p "$WINEPREFIX/drive_c/users/Barış/AppData/Roaming"
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
     /v AppData /t REG_EXPAND_SZ /d 'C:\users\Barış\AppData\Roaming' /f || fail "AppData entry"
-TAVORIN_E2E_PORT=$port TAVORIN_E2E_IMAGE="Z:$image" WINEQT_QPA_PLATFORM=offscreen \
-    WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu' \
-    timeout 120 wine "$e2e_dir/test_wine_read_workflow.exe" ||
-    fail "console read under Wine with its data in a folder named Barış"
+console_read || fail "console read under Wine with its data in a folder named Barış"
 [[ -d "$WINEPREFIX/drive_c/users/Barış/AppData/Roaming/qttest" ]] ||
     fail "the console's data folder was not under Barış"
 

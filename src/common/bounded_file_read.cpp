@@ -32,12 +32,12 @@ BoundedFileRead read_bounded_file(const QString &path, qint64 max_bytes)
                        file.errorString());
     if (file.isSequential())
         return refused(FileRefusal::NotRegularOnOpen);
-    if (file.size() > max_bytes)
-        return refused(FileRefusal::TooLargeOnOpen, file.size());
+    const qint64 size_at_open = file.size();
+    if (size_at_open > max_bytes)
+        return refused(FileRefusal::TooLargeOnOpen, size_at_open);
     // The buffer is the file's size and one byte more (a 256-byte dump under a 64 MiB limit takes
     // no 64 MiB); a byte past the size tells a file that grew after the check, or one whose size
     // says nothing (procfs), and the rest is read up to one byte past the limit.
-    const qint64 size_at_open = file.size();
     QByteArray bytes = file.read(size_at_open + 1);
     if (file.error() == QFileDevice::NoError && bytes.size() > size_at_open)
         bytes += file.read(max_bytes + 1 - bytes.size());

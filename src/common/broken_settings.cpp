@@ -6,14 +6,6 @@
 #include <QDir>
 
 namespace tavorin {
-namespace {
-
-bool write_copy(const QString &path, const QByteArray &bytes)
-{
-    return !write_whole_file(path, bytes, SpecialFileAtPath::Replaced);
-}
-
-} // namespace
 
 QString broken_settings_copy_path(const QString &path)
 {
@@ -30,14 +22,14 @@ SettingsLoad load_settings_keeping_broken(const QString &path, const SettingsMap
     const QString copy = broken_settings_copy_path(path);
     const QString shown_path = QDir::toNativeSeparators(path);
     const QString shown_copy = QDir::toNativeSeparators(copy);
+    const bool kept = !write_whole_file(copy, read.file_bytes, SpecialFileAtPath::Replaced);
     result.notice =
-        write_copy(copy, read.file_bytes)
-            ? format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi; {} olarak saklandı, "
-                          "varsayılan ayarlar kullanılıyor.",
-                          shown_path, shown_copy)
-            : format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi ve {} olarak saklanamadı; "
-                          "varsayılan ayarlar kullanılıyor.",
-                          shown_path, shown_copy);
+        kept ? format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi; {} olarak saklandı, "
+                           "varsayılan ayarlar kullanılıyor.",
+                           shown_path, shown_copy)
+             : format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi ve {} olarak saklanamadı; "
+                           "varsayılan ayarlar kullanılıyor.",
+                           shown_path, shown_copy);
     return result;
 }
 

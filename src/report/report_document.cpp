@@ -25,6 +25,8 @@ constexpr int TITLE_PT = 18;
 constexpr int HEADING_PT = 13;
 constexpr int FOOTER_PT = 8;
 constexpr double FOOTER_ROOM = 20.0;
+// Below each table row.
+constexpr double ROW_GAP = 3.0;
 // Between a table's columns; the smallest size a table shrinks to before its columns wrap.
 constexpr double CELL_GAP = 6.0;
 constexpr int SMALLEST_TABLE_PT = 8;
@@ -107,7 +109,7 @@ public:
                 row_h =
                     std::max(row_h, wrapped_text_height(rows[r][c], font, widths[c] - CELL_GAP));
             heights.append(row_h);
-            total_h += row_h + 3;
+            total_h += row_h + ROW_GAP;
         }
         const QFont title_font = page_font(HEADING_PT, true);
         const double title_h = title.isEmpty() ? 0 : QFontMetricsF(title_font).height() + 4;
@@ -117,12 +119,12 @@ public:
             text(title, title_font, 0xff000000, 4);
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QFont &font = heading && r == 0 ? bold : body;
-            if (heights[r] + 3 > body_height()) {
+            if (heights[r] + ROW_GAP > body_height()) {
                 long_row(rows[r], widths, font);
                 continue;
             }
             const double row_h = heights[r];
-            need(row_h + 3);
+            need(row_h + ROW_GAP);
             row(rows[r], widths, font, row_h);
             if (painting() && heading && r == 0) {
                 painter_->setPen(QPen(QColor(0xff9ca3af), 0.5));
@@ -130,7 +132,7 @@ public:
                     QPointF(0, y_ + row_h + 1),
                     QPointF(std::accumulate(widths.cbegin(), widths.cend(), 0.0), y_ + row_h + 1));
             }
-            y_ += row_h + 3;
+            y_ += row_h + ROW_GAP;
         }
     }
 
@@ -168,21 +170,21 @@ private:
     {
         const double line_h = QFontMetricsF(font).height();
         for (;;) {
-            if (y_ > 0 && body_height() - y_ - 3 < line_h)
+            if (y_ > 0 && body_height() - y_ - ROW_GAP < line_h)
                 new_page();
-            const double room = body_height() - y_ - 3;
+            const double room = body_height() - y_ - ROW_GAP;
             QStringList fitting;
             QStringList rest;
             double row_h = line_h;
             for (qsizetype c = 0; c < cells.size() && c < widths.size(); ++c) {
-                const double width = widths[c] - CELL_GAP;
-                const WrappedTextCut cut = cut_wrapped_text(cells[c], font, width, room);
+                const WrappedTextCut cut =
+                    cut_wrapped_text(cells[c], font, widths[c] - CELL_GAP, room);
                 fitting.append(cut.fitting);
                 rest.append(cut.rest);
-                row_h = std::max(row_h, wrapped_text_height(cut.fitting, font, width));
+                row_h = std::max(row_h, cut.fitting_height);
             }
             row(fitting, widths, font, row_h);
-            y_ += row_h + 3;
+            y_ += row_h + ROW_GAP;
             if (std::all_of(rest.cbegin(), rest.cend(),
                             [](const QString &t) { return t.isEmpty(); }))
                 return;

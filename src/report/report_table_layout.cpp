@@ -47,22 +47,19 @@ WrappedTextCut cut_wrapped_text(const QString &text, const QFont &font, double w
                                 double max_height)
 {
     QTextLayout layout(text, font);
-    lay_out(layout, width);
-    int cut_at = int(text.size());
+    const double whole_height = lay_out(layout, width);
+    const double least_height = QFontMetricsF(font).height();
     for (int i = 1; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        if (line.y() + line.height() > max_height) {
-            cut_at = line.textStart();
-            break;
-        }
+        if (line.y() + line.height() <= max_height)
+            continue;
+        // A line ends at a blank or a line break, which belongs to neither piece.
+        QString fitting = text.left(line.textStart());
+        while (!fitting.isEmpty() && fitting.back().isSpace())
+            fitting.chop(1);
+        return {fitting, std::max(line.y(), least_height), text.mid(line.textStart())};
     }
-    if (cut_at >= text.size())
-        return {text, QString()};
-    // A line ends at a blank or a line break, which belongs to neither piece.
-    QString fitting = text.left(cut_at);
-    while (!fitting.isEmpty() && fitting.back().isSpace())
-        fitting.chop(1);
-    return {fitting, text.mid(cut_at)};
+    return {text, std::max(whole_height, least_height), QString()};
 }
 
 QList<double> natural_column_widths(const QList<QStringList> &rows, const QFont &font, double gap)

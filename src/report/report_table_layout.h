@@ -23,9 +23,11 @@ void paint_wrapped_text(QPainter &painter, const QRectF &cell, const QString &te
                         const QFont &font);
 
 // `text` wrapped to `width` and cut after the last whole line that ends within `max_height`
-// (after the first line at least): the lines that fit, and the rest (empty when all fit).
+// (after the first line at least): the lines that fit with their height, as
+// wrapped_text_height measures it, and the rest (empty when all fit).
 struct WrappedTextCut {
     QString fitting;
+    double fitting_height = 0;
     QString rest;
 };
 WrappedTextCut cut_wrapped_text(const QString &text, const QFont &font, double width,

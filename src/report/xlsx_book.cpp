@@ -22,6 +22,7 @@ QString cell_text_within_limit(const QString &value)
         --kept;
     return value.left(kept) + QChar(0x2026);
 }
+
 namespace {
 
 // Excel's rules for a sheet's name: 1 to 31 characters, none of []:*?/\, no apostrophe at

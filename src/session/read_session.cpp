@@ -189,11 +189,12 @@ std::optional<QString> ReadSession::keep_partial_dump()
     const QString partial = std::exchange(partial_path_, QString());
     // A tool that succeeded without writing leaves nothing to rename; the file's own read
     // then says what is missing.
-    if (partial.isEmpty() || !QFile::exists(partial))
+    const QFileInfo written(partial);
+    if (partial.isEmpty() || !written.exists())
         return std::nullopt;
     // avrdude reports success also when it could not write its file out (a full disk leaves it
     // empty); an EEPROM read is never empty, and the flight is still on the device.
-    if (QFileInfo(partial).size() == 0) {
+    if (written.size() == 0) {
         QFile::remove(partial);
         return QStringLiteral("Kritik Hata: Döküm kaydedilemedi: avrdude dosyaya hiç bayt "
                               "yazamadı (disk dolu olabilir); uçuş verisi cihazda duruyor");
