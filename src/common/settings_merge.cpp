@@ -1,6 +1,7 @@
 #include "common/settings_merge.h"
 
 #include "common/broken_settings.h"
+#include "common/settings_file_lock.h"
 #include "common/whole_file_writer.h"
 
 namespace tavorin {
@@ -23,6 +24,8 @@ void keep_broken_copy(const QString &path, const QByteArray &bytes)
 MergedSettingsSave save_settings_merged(const QString &path, const SettingsMap &defaults,
                                         const SettingsMap &baseline, const SettingsMap &settings)
 {
+    // The read and the save it is merged into are one step for every console.
+    const SettingsFileLock lock(path);
     const SettingsRead current = read_settings(path, defaults);
     MergedSettingsSave result;
     switch (current.state) {

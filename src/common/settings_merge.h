@@ -10,8 +10,9 @@ namespace tavorin {
 // whose value in `settings` differs from `baseline` (or that `baseline` lacks) was changed by the
 // program, and its value wins. Every other key takes the file's current value, re-read just
 // before the atomic write: the defaults in their order with the file's members laid over them,
-// then the changed keys. A key the program never set and the file does not hold is not written,
-// so a new setting reaches the file only once it is changed.
+// then the changed keys. The read and the write are one step under the file's lock, so two
+// consoles saving at once keep each other's changes. A key the program never set and the file does
+// not hold is not written, so a new setting reaches the file only once it is changed.
 //
 // A file that does not parse at that moment is first kept as "<name>.bad" (as at loading), and
 // the program's map is written whole.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace tavorin {
+
+// While it lives, other programs that take it for the same settings file wait: two consoles
+// saving at once then never read the file between the other's read and its save, which would
+// undo the other's change. Best effort, for the few milliseconds a save takes: a lock that cannot
+// be had (a folder this user cannot write, a holder busy past the wait, something not a regular
+// file in the lock's place) leaves the caller to go on without it. A lock left by a program that
+// died is taken over.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const QString &settings_path);
+    ~SettingsFileLock();
+    SettingsFileLock(const SettingsFileLock &) = delete;
+    SettingsFileLock &operator=(const SettingsFileLock &) = delete;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+QString settings_lock_path(const QString &settings_path);
+
+} // namespace tavorin

@@ -1,0 +1,44 @@
+// Changes one key of a config.json `count` times, saving each change as the console does. Before
+// each save it reads the file and counts its own last change missing from it: another program's
+// save had undone it. Prints that count.
+//   settings_saving_child <config.json> <key> <count>
+#include "common/settings_merge.h"
+#include "support/settings_builders.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace tavorin;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 4) {
+        std::fprintf(stderr, "usage: %s CONFIG KEY COUNT\n", argv[0]);
+        return 2;
+    }
+    const QString path = arguments.at(1);
+    const std::string key = arguments.at(2).toStdString();
+    const int count = arguments.at(3).toInt();
+    const SettingsMap defaults = test::five_key_defaults();
+
+    SettingsMap settings = load_settings(path, defaults);
+    SettingsMap baseline = settings;
+    int undone = 0;
+    for (int change = 1; change <= count; ++change) {
+        if (change > 1 && load_settings(path, defaults).value(key, 0) != change - 1)
+            ++undone;
+        settings[key] = change;
+        MergedSettingsSave save = save_settings_merged(path, defaults, baseline, settings);
+        if (!save.saved) {
+            std::fprintf(stderr, "save %d failed\n", change);
+            return 1;
+        }
+        settings = save.settings;
+        baseline = std::move(save.settings);
+    }
+    std::printf("%d\n", undone);
+    return 0;
+}

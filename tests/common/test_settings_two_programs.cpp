@@ -1,0 +1,84 @@
+// Two programs saving one config.json at once, as two consoles do: neither undoes the other's
+// changes.
+#include <QtTest>
+
+#include "common/settings_file_lock.h"
+#include "common/settings_merge.h"
+#include "support/settings_builders.h"
+#include "support/settings_map_to_string.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+class TestSettingsTwoPrograms : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each child changes a key of its own 200 times; every change of one is still in the file
+    // when it next looks, whatever the other saved meanwhile, and both last values are there.
+    void saves_at_once_keep_each_others_changes()
+    {
+        constexpr int ROUNDS = 5;
+        constexpr int CHANGES = 200;
+        for (int round = 0; round < ROUNDS; ++round) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("config.json"));
+            QProcess first;
+            QProcess second;
+            first.start(QStringLiteral(TAVORIN_SAVING_CHILD),
+                        {path, QStringLiteral("first_key"), QString::number(CHANGES)});
+            second.start(QStringLiteral(TAVORIN_SAVING_CHILD),
+                         {path, QStringLiteral("second_key"), QString::number(CHANGES)});
+            for (QProcess *child : {&first, &second}) {
+                QVERIFY(child->waitForFinished(60000));
+                QCOMPARE(child->exitCode(), 0);
+                QCOMPARE(child->readAllStandardError(), QByteArray());
+                QCOMPARE(child->readAllStandardOutput().trimmed(), QByteArray("0"));
+            }
+            const tavorin::SettingsMap written =
+                tavorin::load_settings(path, tavorin::test::five_key_defaults());
+            QCOMPARE(written.value("first_key", 0), CHANGES);
+            QCOMPARE(written.value("second_key", 0), CHANGES);
+            QVERIFY(!QFileInfo::exists(tavorin::settings_lock_path(path)));
+        }
+    }
+
+    // A lock that cannot be had never stops a save: it goes on unguarded, at once or after the
+    // wait, and what was in the lock's place stays.
+    void a_lock_that_cannot_be_had_leaves_the_save_going_data()
+    {
+        QTest::addColumn<QString>("in_place");
+        QTest::newRow("held by another past the wait") << "held";
+        QTest::newRow("a folder") << "folder";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a FIFO, which a lock's reading would wait on") << "fifo";
+#endif
+    }
+    void a_lock_that_cannot_be_had_leaves_the_save_going()
+    {
+        QFETCH(QString, in_place);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.json"));
+        const QString lock_path = tavorin::settings_lock_path(path);
+        QLockFile held(lock_path);
+        if (in_place == "held")
+            QVERIFY(held.tryLock(0));
+        else if (in_place == "folder")
+            QVERIFY(QDir().mkdir(lock_path));
+#ifdef Q_OS_UNIX
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(lock_path).constData(), 0600), 0);
+#endif
+        const tavorin::SettingsMap defaults = tavorin::test::five_key_defaults();
+        tavorin::SettingsMap changed = defaults;
+        changed["com_port"] = "COM4";
+
+        QVERIFY(tavorin::save_settings_merged(path, defaults, defaults, changed).saved);
+        QCOMPARE(tavorin::load_settings(path, defaults), changed);
+        QVERIFY(QFileInfo::exists(lock_path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsTwoPrograms)
+#include "test_settings_two_programs.moc"
