@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tavorin {
 namespace {
@@ -103,14 +104,21 @@ QStringList DumpArchive::stored_dumps() const
 QDateTime DumpArchive::dump_time(const QString &dump_path)
 {
     const QFileInfo info(dump_path);
-    const QString base = info.completeBaseName();
-    if (base.startsWith(READ_PREFIX)) {
-        const QDateTime named =
-            QDateTime::fromString(base.mid(READ_PREFIX.size()), QStringLiteral("yyyyMMdd_HHmmss"));
-        if (named.isValid())
-            return named;
-    }
-    return info.lastModified();
+    return time_in_read_name(info.fileName()).value_or(info.lastModified());
+}
+
+std::optional<QDateTime> DumpArchive::time_in_read_name(const QString &file_name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^eeprom_dump_([0-9]{8}_[0-9]{6})(?:_[0-9]+)?\\.bin$"));
+    const QRegularExpressionMatch match = pattern.match(file_name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime named =
+        QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
+    if (!named.isValid())
+        return std::nullopt;
+    return named;
 }
 
 } // namespace tavorin

@@ -1,23 +1,17 @@
 #include "report/report_input.h"
 
+#include "logbook/dump_archive.h"
 #include "logbook/entry_texts.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace tavorin::report {
 
 QString recorded_at_from_dump_name(const QString &file_name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^eeprom_dump_([0-9]{8}_[0-9]{6})\\.bin$"));
-    const QRegularExpressionMatch match = pattern.match(file_name);
-    if (!match.hasMatch())
-        return QString();
-    const QDateTime moment =
-        QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
-    return moment.isValid() ? moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
+    const std::optional<QDateTime> moment = DumpArchive::time_in_read_name(file_name);
+    return moment ? moment->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
 }
 
 FlightReportInput report_input(const Flight &flight, const QString &dump_path,

@@ -5,13 +5,12 @@
 #include "session/folder_write_check.h"
 #include "session/port_permission_hint.h"
 #include "session/probable_read_cause.h"
+#include "session/read_dump_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace tavorin {
@@ -130,7 +129,7 @@ void ReadSession::on_worker_end(bool success, const QString &text)
     }
     // Every tool line was gathered before the worker's final signal; the outcome follows the
     // last of them into the log.
-    outcome_ = std::make_pair(success, text);
+    outcome_ = std::make_pair(success, success ? dump_path_ : text);
     batcher_.close();
 }
 
@@ -145,6 +144,8 @@ void ReadSession::report_outcome()
                 probable_read_cause(recent_tool_lines_, port_, *cause_rows_))
             closing << *cause;
     }
+    if (kept_elsewhere_line_)
+        closing << *std::exchange(kept_elsewhere_line_, std::nullopt);
     closing << (success ? QStringLiteral(">>> İŞLEM BAŞARILI: ") : QStringLiteral(">>> HATA: ")) +
                    text;
     recent_tool_lines_.clear();
@@ -179,11 +180,6 @@ void ReadSession::abandon()
     remove_partial_dump();
 }
 
-QString ReadSession::partial_dump_path(const QString &dump_path)
-{
-    return dump_path + QStringLiteral(".part");
-}
-
 std::optional<QString> ReadSession::keep_partial_dump()
 {
     const QString partial = std::exchange(partial_path_, QString());
@@ -199,17 +195,23 @@ std::optional<QString> ReadSession::keep_partial_dump()
         return QStringLiteral("Kritik Hata: Döküm kaydedilemedi: avrdude dosyaya hiç bayt "
                               "yazamadı (disk dolu olabilir); uçuş verisi cihazda duruyor");
     }
-    // Replaces a dump of the same name (two reads in one second), atomically where the system
-    // can.
-    std::error_code error;
-    std::filesystem::rename(QFile(partial).filesystemFileName(),
-                            QFile(dump_path_).filesystemFileName(), error);
-    if (!error)
-        return std::nullopt;
-    // The read's bytes stay where the tool put them: the only copy of the flight.
-    return format_text("Kritik Hata: Döküm kaydedilemedi: {} (okunan veri: {})",
-                       QString::fromLocal8Bit(error.message().c_str()),
-                       QDir::toNativeSeparators(partial));
+    // This console's own dump of the same name (two reads in one second) is replaced; one that
+    // another console read in that second stays.
+    const KeptDump kept = keep_read_dump(partial, dump_path_, dump_path_ == last_kept_dump_);
+    if (!kept.path) {
+        // The read's bytes stay where the tool put them: the only copy of the flight.
+        return format_text("Kritik Hata: Döküm kaydedilemedi: {} (okunan veri: {})", kept.error,
+                           QDir::toNativeSeparators(partial));
+    }
+    if (*kept.path != dump_path_) {
+        kept_elsewhere_line_ =
+            format_text(">>> UYARI: {} başka bir okumanın dökümü; bu okuma {} olarak kaydedildi.",
+                        dump_path_, *kept.path);
+        dump_path_ = *kept.path;
+        hooks_.store_settings(dump_path_);
+    }
+    last_kept_dump_ = dump_path_;
+    return std::nullopt;
 }
 
 void ReadSession::remove_partial_dump()

@@ -33,11 +33,13 @@ constexpr int LOG_LINES_PER_FRAME = 2000;
 // ">>> HATA: {error}", then succeeded or failed. Busy from
 // started until that outcome, which waits for the tool's last line to be handed on.
 //
-// The tool writes the dump under a temporary name beside it ("{path}.part"), which becomes the
-// dump's own name only when the read succeeds; a failed, stopped or abandoned read removes it,
-// so no partial dump is ever left under a dump's name. (A complete dump that cannot take its
-// name is kept under the temporary one, which the error names.) A read whose tool gives no new line
-// for the read timeout is stopped and fails with "Kritik Hata: Cihaz {s} sn yanıt vermedi".
+// The tool writes the dump under a temporary name of its own beside it (read_dump_name.h), which
+// becomes the dump's own name only when the read succeeds (or the next free numbered name, after
+// a ">>> UYARI: " line, when another console's read of the same second holds that one); a failed,
+// stopped or abandoned read removes it, so no partial dump is ever left under a dump's name. (A
+// complete dump that cannot take its name is kept under the temporary one, which the error names.)
+// A read whose tool gives no new line for the read timeout is stopped and fails with "Kritik Hata:
+// Cihaz {s} sn yanıt vermedi".
 class ReadSession : public QObject {
     Q_OBJECT
 
@@ -68,11 +70,10 @@ public:
 
     // For the reads that start from now on (whole seconds, at least 1).
     void set_read_timeout_s(int seconds) { read_timeout_s_ = seconds; }
-    // Where the tool writes a read's dump until the read has succeeded.
-    static QString partial_dump_path(const QString &dump_path);
 
     bool is_busy() const { return busy_; }
-    // The dump file of the latest read that started (empty before the first).
+    // The dump file of the latest read that started (empty before the first); once it has
+    // succeeded, the name its dump took.
     const QString &dump_path() const { return dump_path_; }
     // The worker of the running read; null once it has been released.
     AvrdudeDumpThread *worker() const { return worker_.data(); }
@@ -100,7 +101,9 @@ private:
     LineBatcher batcher_;
     QPointer<AvrdudeDumpThread> worker_;
     QString dump_path_;
-    QString partial_path_; // of the running read; empty once kept or removed
+    QString partial_path_;                       // of the running read; empty once kept or removed
+    QString last_kept_dump_;                     // the newest dump a read of this session kept
+    std::optional<QString> kept_elsewhere_line_; // when the dump took a numbered name
     QString port_;
     // The probable-cause rows of the running command's programmer.
     const std::vector<ReadCauseRow> *cause_rows_ = &avrdude_read_cause_rows();

@@ -1,3 +1,4 @@
+#include "logbook/dump_archive.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/flight_summary.h"
 #include "logbook/logbook_connection.h"
@@ -48,6 +49,8 @@ private slots:
     void a_lost_database_is_rebuilt_from_the_dumps();
     void two_connections_share_the_database();
     void a_writer_waits_for_another_instead_of_failing();
+    void a_reads_dump_name_holds_its_press_time_data();
+    void a_reads_dump_name_holds_its_press_time();
 };
 
 void TestLogbookStorage::a_recorded_flight_keeps_its_dump_and_figures_data()
@@ -356,6 +359,28 @@ void TestLogbookStorage::a_writer_waits_for_another_instead_of_failing()
     QVERIFY2(outcome.id, qPrintable(outcome.error));
     QVERIFY2(waited_ms >= HOLD_MS / 2, qPrintable(QString::number(waited_ms)));
     QCOMPARE(all_flights(*logbook).size(), 1);
+}
+
+void TestLogbookStorage::a_reads_dump_name_holds_its_press_time_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDateTime>("time");
+    const QDateTime pressed(QDate(2026, 1, 2), QTime(3, 4, 5));
+    QTest::newRow("a read's dump") << "eeprom_dump_20260102_030405.bin" << pressed;
+    QTest::newRow("numbered after another console's read")
+        << "eeprom_dump_20260102_030405_2.bin" << pressed;
+    QTest::newRow("the tool's temporary")
+        << "eeprom_dump_20260102_030405.bin.12-1.part" << QDateTime();
+    QTest::newRow("not a time") << "eeprom_dump_20261302_030405.bin" << QDateTime();
+    QTest::newRow("the first start's name") << "eeprom_dump.bin" << QDateTime();
+    QTest::newRow("any other dump") << "flight_20260102_030405.bin" << QDateTime();
+}
+
+void TestLogbookStorage::a_reads_dump_name_holds_its_press_time()
+{
+    QFETCH(QString, name);
+    QFETCH(QDateTime, time);
+    QCOMPARE(DumpArchive::time_in_read_name(name).value_or(QDateTime()), time);
 }
 
 QTEST_GUILESS_MAIN(TestLogbookStorage)

@@ -19,12 +19,21 @@ namespace {
 constexpr int OUTCOME_TIMEOUT_MS = 20000;
 const QDateTime PRESSED_AT(QDate(2026, 1, 2), QTime(3, 4, 5));
 
+// Whether `text` is `dump` followed by a temporary's ending: ".{process id}-{read number}.part".
+bool is_partial_of(const QString &text, const QString &dump)
+{
+    static const QRegularExpression ending(QStringLiteral("^\\.[0-9]+-[0-9]+\\.part$"));
+    return text.startsWith(dump) && ending.match(text.mid(dump.size())).hasMatch();
+}
+
 // A session on a data folder of its own whose tool is the fake tool running `actions`, with
 // every announcement recorded.
 class SessionFixture {
 public:
-    explicit SessionFixture(QStringList actions = {})
-        : session(data_.path(),
+    // On a data folder of its own, or on `shared_data_dir` as a second console would be.
+    explicit SessionFixture(QStringList actions = {}, const QString &shared_data_dir = {})
+        : folder_(shared_data_dir.isEmpty() ? data_.path() : shared_data_dir),
+          session(folder_,
                   {[this](const QString &dump_path) { steps << "store " + dump_path; },
                    [this](const QString &port, const QString &dump_path) {
                        steps << "command " + port + " " + dump_path;
@@ -57,19 +66,20 @@ public:
 
     QString expected_dump_path() const
     {
-        return QDir::toNativeSeparators(data_.filePath("eeprom_dump_20260102_030405.bin"));
+        return QDir::toNativeSeparators(QDir(folder_).filePath("eeprom_dump_20260102_030405.bin"));
     }
     bool log_contains(const QString &line) const { return log.contains(line); }
     // The data folder's files, hidden ones included.
     QStringList data_files() const
     {
-        return QDir(data_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return QDir(folder_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-    QString data_path() const { return data_.path(); }
-    QString data_dir() const { return data_.path(); }
+    QString data_path() const { return folder_; }
+    QString data_dir() const { return folder_; }
 
 private:
     QTemporaryDir data_;
+    const QString folder_;
     QObject context_;
 
 public:
@@ -105,7 +115,9 @@ private slots:
         QCOMPARE(fixture.session.dump_path(), path);
         // The settings name the file before the locator is asked for the command, which has
         // the tool write under the temporary name.
-        QCOMPARE(fixture.steps, QStringList({"store " + path, "command COM3 " + path + ".part"}));
+        QCOMPARE(fixture.steps.size(), 2);
+        QCOMPARE(fixture.steps.first(), "store " + path);
+        QVERIFY(is_partial_of(fixture.steps.last(), "command COM3 " + path));
         QCOMPARE(fixture.log,
                  QStringList({">>> BAĞLANTI BAŞLATILIYOR...", "Port: COM3", "Dosya: " + path,
                               "avrdude: reading", "avrdude done.  Thank you.", "",
@@ -336,7 +348,8 @@ private slots:
         QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
         if (ending != "run") {
             QTRY_VERIFY_WITH_TIMEOUT(fixture.log_contains("written"), OUTCOME_TIMEOUT_MS);
-            QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin.part"});
+            QCOMPARE(fixture.data_files().size(), 1);
+            QVERIFY(is_partial_of(fixture.data_files().first(), "eeprom_dump_20260102_030405.bin"));
             if (ending == "stop")
                 fixture.session.stop();
             else
@@ -366,18 +379,51 @@ private slots:
     // Two reads in one second name one dump: the newer one replaces it whole.
     void a_second_read_of_the_same_second_replaces_the_dump()
     {
-        SessionFixture fixture({"write:256:{dump}"});
+        SessionFixture fixture({"write:100:{dump}"});
         const QString path = fixture.expected_dump_path();
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            QVERIFY(earlier.write("earlier") > 0);
-        }
         QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
-        QCOMPARE(fixture.outcomes, QStringList{"success " + path});
+        fixture.tool_actions = QStringList{"write:256:{dump}"};
+        QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(fixture.outcomes, QStringList({"success " + path, "success " + path}));
         QCOMPARE(QFileInfo(path).size(), qint64(256));
         QCOMPARE(fixture.data_files(), QStringList{"eeprom_dump_20260102_030405.bin"});
+    }
+
+    // Two consoles on one data folder read in the same second: both tools write at once, the
+    // first to finish keeps the name, and the other's dump goes to the next numbered one. The
+    // first's dump is never replaced, and neither tool writes into the other's file.
+    void reads_of_two_consoles_in_one_second_keep_both_dumps()
+    {
+        QTemporaryDir signals_dir;
+        const QString go = signals_dir.filePath("go");
+        SessionFixture first(
+            {"write:256:{dump}", "out:written\\n", QStringLiteral("wait-file:") + go});
+        SessionFixture second({"write:200:{dump}"}, first.data_dir());
+        QCOMPARE(first.session.start("COM3", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(first.log_contains("written"), OUTCOME_TIMEOUT_MS);
+        QCOMPARE(second.session.start("COM4", PRESSED_AT), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!second.session.is_busy(), OUTCOME_TIMEOUT_MS);
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(!first.session.is_busy(), OUTCOME_TIMEOUT_MS);
+
+        const QString path = first.expected_dump_path();
+        const QString numbered =
+            QDir::toNativeSeparators(first.data_dir() + "/eeprom_dump_20260102_030405_2.bin");
+        QCOMPARE(second.outcomes, QStringList{"success " + path});
+        QCOMPARE(first.outcomes, QStringList{"success " + numbered});
+        QCOMPARE(QFileInfo(path).size(), qint64(200));
+        QCOMPARE(QFileInfo(numbered).size(), qint64(256));
+        QCOMPARE(first.data_files(), QStringList({"eeprom_dump_20260102_030405.bin",
+                                                  "eeprom_dump_20260102_030405_2.bin"}));
+        // The settings and the log name the file the flight is in.
+        QCOMPARE(first.steps.last(), "store " + numbered);
+        QCOMPARE(first.log.mid(first.log.size() - 2),
+                 QStringList({">>> UYARI: " + path + " başka bir okumanın dökümü; bu okuma " +
+                                  numbered + " olarak kaydedildi.",
+                              ">>> İŞLEM BAŞARILI: " + numbered}));
+        QCOMPARE(first.session.dump_path(), numbered);
     }
 
     // A complete dump that cannot take its name (a folder holds it) is not thrown away.
@@ -388,7 +434,10 @@ private slots:
         QVERIFY(QDir().mkdir(path));
         QCOMPARE(fixture.session.start("COM3", PRESSED_AT), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.session.is_busy(), OUTCOME_TIMEOUT_MS);
-        const QString partial = ReadSession::partial_dump_path(path);
+        const QStringList files = fixture.data_files();
+        QCOMPARE(files.size(), 1);
+        QVERIFY(is_partial_of(files.first(), "eeprom_dump_20260102_030405.bin"));
+        const QString partial = QDir::toNativeSeparators(fixture.data_dir() + "/" + files.first());
         QCOMPARE(fixture.outcomes.size(), 1);
         QVERIFY2(fixture.outcomes.first().startsWith("error Kritik Hata: Döküm kaydedilemedi: "),
                  qPrintable(fixture.outcomes.first()));
