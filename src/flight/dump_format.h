@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QtGlobal>
 
 namespace tavorin {
+
+// The largest file any part of the program reads as a dump: far above any dump (the EEPROM
+// holds 256 bytes), far below what would exhaust memory.
+inline constexpr qint64 MAX_DUMP_FILE_BYTES = qint64(64) * 1024 * 1024;
 
 // Which of its layouts the decoder reads a dump in.
 enum class DumpFormat {

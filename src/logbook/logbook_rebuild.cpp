@@ -3,6 +3,7 @@
 
 #include "common/bounded_file_read.h"
 #include "common/console.h"
+#include "flight/dump_format.h"
 #include "flight/eeprom_parser.h"
 #include "flight/flight_plausibility.h"
 #include "logbook/flight_rows.h"
@@ -14,8 +15,6 @@
 namespace tavorin {
 namespace {
 
-// The window opens no dump above this either.
-constexpr qint64 MAX_DUMP_BYTES = 64 * 1024 * 1024;
 // Dumps recorded per transaction, and between two progress lines: another console never waits
 // long for the lock, and the flier sees how far the rebuild has got.
 constexpr int DUMPS_PER_STEP = 100;
@@ -60,7 +59,7 @@ FlightLogbook::Rebuilt FlightLogbook::rebuild_from_dumps(const LogbookOptions &o
             }
         }
         const QString &path = paths.at(done);
-        const BoundedFileRead read = read_bounded_file(path, MAX_DUMP_BYTES);
+        const BoundedFileRead read = read_bounded_file(path, MAX_DUMP_FILE_BYTES);
         if (!read.bytes) {
             ++rebuilt.skipped;
             continue;

@@ -2,6 +2,7 @@
 #include "logbook/flight_logbook.h"
 
 #include "common/bounded_file_read.h"
+#include "flight/dump_format.h"
 #include "flight/flight_plausibility.h"
 #include "logbook/flight_rate_rows.h"
 #include "logbook/flight_rows.h"
@@ -14,16 +15,13 @@
 namespace tavorin {
 namespace {
 
-// The window opens no dump above this either.
-constexpr qint64 MAX_DUMP_BYTES = 64 * 1024 * 1024;
-
 enum class KeptState { Same, Gone, Changed };
 
 KeptState kept_state(const QString &path, const QString &sha256)
 {
     if (!QFileInfo::exists(path))
         return KeptState::Gone;
-    const BoundedFileRead read = read_bounded_file(path, MAX_DUMP_BYTES);
+    const BoundedFileRead read = read_bounded_file(path, MAX_DUMP_FILE_BYTES);
     return read.bytes && dump_sha256(*read.bytes) == sha256 ? KeptState::Same : KeptState::Changed;
 }
 

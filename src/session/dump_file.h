@@ -5,10 +5,9 @@
 
 #include <optional>
 
-namespace tavorin {
+#include "flight/dump_format.h"
 
-// Far above any dump (the EEPROM holds 256 bytes), far below what would exhaust memory.
-constexpr qint64 MAX_DUMP_FILE_BYTES = qint64(64) * 1024 * 1024;
+namespace tavorin {
 
 // A dump file's bytes, or the one log line (">>> HATA: ...") that says why they cannot be had.
 struct DumpFileRead {

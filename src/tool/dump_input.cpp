@@ -18,7 +18,7 @@ QString too_large(const QString &what)
 
 DumpInput read_dump_file(const QString &path)
 {
-    BoundedFileRead read = read_bounded_file(path, MAX_DUMP_BYTES);
+    BoundedFileRead read = read_bounded_file(path, MAX_DUMP_FILE_BYTES);
     if (read.bytes)
         return std::move(*read.bytes);
     switch (read.refusal) {
@@ -49,11 +49,11 @@ DumpInput read_dump_stream(std::FILE *stream)
     for (;;) {
         const qsizetype used = bytes.size();
         const qsizetype wanted =
-            std::min(std::max(FIRST_READ_BYTES, used), MAX_DUMP_BYTES + 1 - used);
+            std::min(std::max(FIRST_READ_BYTES, used), MAX_DUMP_FILE_BYTES + 1 - used);
         bytes.resize(used + wanted);
         const size_t got = std::fread(bytes.data() + used, 1, static_cast<size_t>(wanted), stream);
         bytes.resize(used + static_cast<qsizetype>(got));
-        if (bytes.size() > MAX_DUMP_BYTES)
+        if (bytes.size() > MAX_DUMP_FILE_BYTES)
             return InputError{too_large(QStringLiteral("Standart girdi"))};
         if (got < static_cast<size_t>(wanted)) {
             if (std::ferror(stream))
