@@ -1,5 +1,6 @@
 #include "common/broken_settings.h"
 
+#include "common/settings_file_lock.h"
 #include "common/text_format.h"
 #include "common/whole_file_writer.h"
 
@@ -14,7 +15,12 @@ QString broken_settings_copy_path(const QString &path)
 
 SettingsLoad load_settings_keeping_broken(const QString &path, const SettingsMap &defaults)
 {
-    SettingsRead read = read_settings(path, defaults);
+    // Not read while another console saves: on Windows a file open for reading makes the replace
+    // of a save fail ("Access denied").
+    SettingsRead read = [&] {
+        const SettingsFileLock lock(path);
+        return read_settings(path, defaults);
+    }();
     SettingsLoad result{std::move(read.settings), QString()};
     if (read.state != SettingsFileState::unparsable)
         return result;

@@ -1,12 +1,14 @@
 #include "common/settings_file_lock.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 namespace tavorin {
 namespace {
 
-// A save holds the lock for milliseconds; a holder this slow is stuck on its disk.
+// A load or save holds the lock for milliseconds; a holder this slow is stuck on its disk.
 constexpr int LOCK_WAIT_MS = 2000;
 
 } // namespace
@@ -23,9 +25,18 @@ SettingsFileLock::SettingsFileLock(const QString &settings_path)
     const QFileInfo found(path);
     if (found.exists() && !found.isFile())
         return;
-    lock_ = std::make_unique<QLockFile>(path);
-    if (!lock_->tryLock(LOCK_WAIT_MS))
-        lock_.reset();
+    auto lock = std::make_unique<QLockFile>(path);
+    // Asked again every millisecond, not by QLockFile's own waits (from 100 ms, doubling): a
+    // holder's load or save is over in a few, and a console that saves again at once would
+    // otherwise find it taken at each of those rarer looks.
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError || waited.elapsed() >= LOCK_WAIT_MS)
+            return;
+        QThread::msleep(1);
+    }
+    lock_ = std::move(lock);
 }
 
 SettingsFileLock::~SettingsFileLock() = default;

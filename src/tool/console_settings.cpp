@@ -1,5 +1,7 @@
 #include "tool/console_settings.h"
 
+#include "common/settings_file_lock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -32,7 +34,10 @@ SettingsMap console_settings(const QString &data_dir)
     defaults["flight_frequency"] = DEFAULT_RATE_HZ;
     defaults["avrdude_path"] = "";
     defaults["avrdude_conf"] = "";
-    return load_settings(QDir(data_dir).filePath(QStringLiteral("config.json")), defaults);
+    const QString path = QDir(data_dir).filePath(QStringLiteral("config.json"));
+    // Not read while a console saves it: on Windows that save would fail.
+    const SettingsFileLock lock(path);
+    return load_settings(path, defaults);
 }
 
 double configured_rate_hz(const SettingsMap &settings)

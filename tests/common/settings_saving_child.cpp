@@ -1,7 +1,8 @@
 // Changes one key of a config.json `count` times, saving each change as the console does. Before
-// each save it reads the file and counts its own last change missing from it: another program's
-// save had undone it. Prints that count.
+// each save it loads the file as the console does at its start and counts its own last change
+// missing from it: another program's save had undone it. Prints that count.
 //   settings_saving_child <config.json> <key> <count>
+#include "common/broken_settings.h"
 #include "common/settings_merge.h"
 #include "support/settings_builders.h"
 
@@ -24,11 +25,12 @@ int main(int argc, char **argv)
     const int count = arguments.at(3).toInt();
     const SettingsMap defaults = test::five_key_defaults();
 
-    SettingsMap settings = load_settings(path, defaults);
+    SettingsMap settings = load_settings_keeping_broken(path, defaults).settings;
     SettingsMap baseline = settings;
     int undone = 0;
     for (int change = 1; change <= count; ++change) {
-        if (change > 1 && load_settings(path, defaults).value(key, 0) != change - 1)
+        if (change > 1 &&
+            load_settings_keeping_broken(path, defaults).settings.value(key, 0) != change - 1)
             ++undone;
         settings[key] = change;
         MergedSettingsSave save = save_settings_merged(path, defaults, baseline, settings);

@@ -32,8 +32,8 @@ private slots:
                          {path, QStringLiteral("second_key"), QString::number(CHANGES)});
             for (QProcess *child : {&first, &second}) {
                 QVERIFY(child->waitForFinished(60000));
-                QCOMPARE(child->exitCode(), 0);
-                QCOMPARE(child->readAllStandardError(), QByteArray());
+                const QByteArray errors = child->readAllStandardError();
+                QVERIFY2(child->exitCode() == 0 && errors.isEmpty(), errors.constData());
                 QCOMPARE(child->readAllStandardOutput().trimmed(), QByteArray("0"));
             }
             const tavorin::SettingsMap written =
