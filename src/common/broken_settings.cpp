@@ -13,6 +13,11 @@ QString broken_settings_copy_path(const QString &path)
     return path + QStringLiteral(".bad");
 }
 
+bool keep_broken_settings_copy(const QString &path, const QByteArray &bytes)
+{
+    return !write_whole_file(broken_settings_copy_path(path), bytes, SpecialFileAtPath::Replaced);
+}
+
 SettingsLoad load_settings_keeping_broken(const QString &path, const SettingsMap &defaults)
 {
     // Not read while another console saves: on Windows a file open for reading makes the replace
@@ -28,7 +33,7 @@ SettingsLoad load_settings_keeping_broken(const QString &path, const SettingsMap
     const QString copy = broken_settings_copy_path(path);
     const QString shown_path = QDir::toNativeSeparators(path);
     const QString shown_copy = QDir::toNativeSeparators(copy);
-    const bool kept = !write_whole_file(copy, read.file_bytes, SpecialFileAtPath::Replaced);
+    const bool kept = keep_broken_settings_copy(path, read.file_bytes);
     result.notice =
         kept ? format_text(">>> UYARI: Ayar dosyası {} çözümlenemedi; {} olarak saklandı, "
                            "varsayılan ayarlar kullanılıyor.",

@@ -9,6 +9,8 @@ namespace tavorin {
 // A config.json that does not parse would be replaced by the defaults at the next save, so it is
 // kept first, byte for byte, beside itself as "<name>.bad" (an older copy replaced).
 QString broken_settings_copy_path(const QString &path);
+// Writes that copy of `bytes`, the file's own; whether it was written.
+bool keep_broken_settings_copy(const QString &path, const QByteArray &bytes);
 
 struct SettingsLoad {
     SettingsMap settings;

@@ -12,10 +12,9 @@ namespace tavorin {
 // saving at once then never read the file between the other's read and its save, which would
 // undo the other's change, and a program loading the file never holds it open while another
 // replaces it, which on Windows fails the save. Best effort, for the few milliseconds a load or
-// save takes: a lock that cannot
-// be had (a folder this user cannot write, a holder busy past the wait, something not a regular
-// file in the lock's place) leaves the caller to go on without it. A lock left by a program that
-// died is taken over.
+// save takes: a lock that cannot be had (a folder this user cannot write, a holder busy past the
+// wait, something not a regular file in the lock's place) leaves the caller to go on without it.
+// A lock left by a program that died is taken over.
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &settings_path);

@@ -2,7 +2,6 @@
 
 #include "common/broken_settings.h"
 #include "common/settings_file_lock.h"
-#include "common/whole_file_writer.h"
 
 namespace tavorin {
 namespace {
@@ -11,12 +10,6 @@ bool changed_since(const SettingsMap &baseline, const std::string &key, const Se
 {
     const auto before = baseline.find(key);
     return before == baseline.end() || *before != value;
-}
-
-void keep_broken_copy(const QString &path, const QByteArray &bytes)
-{
-    // Best effort, like the copy made at loading: the save goes on either way.
-    (void)write_whole_file(broken_settings_copy_path(path), bytes, SpecialFileAtPath::Replaced);
 }
 
 } // namespace
@@ -38,7 +31,8 @@ MergedSettingsSave save_settings_merged(const QString &path, const SettingsMap &
         }
         break;
     case SettingsFileState::unparsable:
-        keep_broken_copy(path, current.file_bytes);
+        // Best effort, like the copy made at loading: the save goes on either way.
+        (void)keep_broken_settings_copy(path, current.file_bytes);
         result.settings = settings;
         break;
     case SettingsFileState::unusable: result.settings = settings; break;

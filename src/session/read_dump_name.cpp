@@ -27,15 +27,23 @@ namespace {
 constexpr int MAX_DUMP_NUMBER = 99;
 const QString BIN_SUFFIX = QStringLiteral(".bin");
 
-// Replaces whatever file is at `to`, atomically where the system can; the reason on failure.
-std::optional<QString> rename_replacing(const QString &from, const QString &to)
+// "eeprom_dump_{timestamp}_{number}.bin" for "eeprom_dump_{timestamp}.bin".
+QString numbered_dump_path(const QString &dump_path, int number)
+{
+    const QString stem =
+        dump_path.endsWith(BIN_SUFFIX) ? dump_path.chopped(BIN_SUFFIX.size()) : dump_path;
+    return format_text("{}_{}{}", stem, number, BIN_SUFFIX);
+}
+
+// Replaces whatever file is at `to`, atomically where the system can.
+KeptDump rename_replacing(const QString &from, const QString &to)
 {
     std::error_code error;
     std::filesystem::rename(QFile(from).filesystemFileName(), QFile(to).filesystemFileName(),
                             error);
     if (!error)
-        return std::nullopt;
-    return QString::fromLocal8Bit(error.message().c_str());
+        return {to, QString()};
+    return {std::nullopt, QString::fromLocal8Bit(error.message().c_str())};
 }
 
 enum class NoReplace { Renamed, Taken, Failed };
@@ -83,34 +91,22 @@ QString partial_dump_path(const QString &dump_path)
     return format_text("{}.{}-{}.part", dump_path, QCoreApplication::applicationPid(), ++reads);
 }
 
-QString numbered_dump_path(const QString &dump_path, int number)
-{
-    const QString stem =
-        dump_path.endsWith(BIN_SUFFIX) ? dump_path.chopped(BIN_SUFFIX.size()) : dump_path;
-    return format_text("{}_{}{}", stem, number, BIN_SUFFIX);
-}
-
 KeptDump keep_read_dump(const QString &partial_path, const QString &dump_path, bool replace)
 {
-    for (int number = 1; !replace && number <= MAX_DUMP_NUMBER; ++number) {
+    if (replace)
+        return rename_replacing(partial_path, dump_path);
+    for (int number = 1; number <= MAX_DUMP_NUMBER; ++number) {
         const QString name = number == 1 ? dump_path : numbered_dump_path(dump_path, number);
         const NoReplace renamed = rename_not_replacing(partial_path, name);
         if (renamed == NoReplace::Renamed)
             return {name, QString()};
         // Something other than a dump at the name (a folder, a FIFO), or a system that cannot
         // tell: the name is taken as it always was, or the system says why not.
-        if (renamed == NoReplace::Failed || !QFileInfo(name).isFile()) {
-            if (const std::optional<QString> error = rename_replacing(partial_path, name))
-                return {std::nullopt, *error};
-            return {name, QString()};
-        }
+        if (renamed == NoReplace::Failed || !QFileInfo(name).isFile())
+            return rename_replacing(partial_path, name);
     }
-    if (!replace)
-        return {std::nullopt, format_text("{} ve _2 … _{} numaralı adları başka dökümler tutuyor",
-                                          QDir::toNativeSeparators(dump_path), MAX_DUMP_NUMBER)};
-    if (const std::optional<QString> error = rename_replacing(partial_path, dump_path))
-        return {std::nullopt, *error};
-    return {dump_path, QString()};
+    return {std::nullopt, format_text("{} ve _2 … _{} numaralı adları başka dökümler tutuyor",
+                                      QDir::toNativeSeparators(dump_path), MAX_DUMP_NUMBER)};
 }
 
 } // namespace tavorin

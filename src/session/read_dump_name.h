@@ -15,9 +15,6 @@ namespace tavorin {
 // "{dump}.{process id}-{read number}.part".
 QString partial_dump_path(const QString &dump_path);
 
-// "eeprom_dump_{timestamp}_{number}.bin" for "eeprom_dump_{timestamp}.bin".
-QString numbered_dump_path(const QString &dump_path, int number);
-
 struct KeptDump {
     std::optional<QString> path; // the dump's name now; none when the temporary stays
     QString error;               // the system's reason when it stays
