@@ -8,8 +8,10 @@
 namespace tavorin {
 namespace {
 
-// A load or save holds the lock for milliseconds; a holder this slow is stuck on its disk.
-constexpr int LOCK_WAIT_MS = 2000;
+// A load or save holds the lock for milliseconds, but a save's sync to a busy disk can take
+// seconds, and a save that stopped waiting would undo that save's change. A holder slower than
+// this is stuck.
+constexpr int LOCK_WAIT_MS = 10000;
 
 } // namespace
 

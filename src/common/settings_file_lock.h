@@ -11,10 +11,10 @@ namespace tavorin {
 // While it lives, other programs that take it for the same settings file wait: two consoles
 // saving at once then never read the file between the other's read and its save, which would
 // undo the other's change, and a program loading the file never holds it open while another
-// replaces it, which on Windows fails the save. Best effort, for the few milliseconds a load or
-// save takes: a lock that cannot be had (a folder this user cannot write, a holder busy past the
-// wait, something not a regular file in the lock's place) leaves the caller to go on without it.
-// A lock left by a program that died is taken over.
+// replaces it, which on Windows fails the save. A holder is waited for up to 10 s, as long as a
+// save's sync to a busy disk may take. Best effort: a lock that cannot be had (a folder this user
+// cannot write, a holder stuck past the wait, something not a regular file in the lock's place)
+// leaves the caller to go on without it. A lock left by a program that died is taken over.
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &settings_path);

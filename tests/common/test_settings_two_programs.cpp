@@ -14,18 +14,47 @@
 class TestSettingsTwoPrograms : public QObject {
     Q_OBJECT
 
+    // The 20th save's sync sleeps 3 s, while the other child goes on saving.
+    static QProcessEnvironment stalled_sync_environment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifdef TAVORIN_STALLED_DISK_SYNC
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVORIN_STALLED_DISK_SYNC));
+        environment.insert(QStringLiteral("TAVORIN_STALLED_SYNC_AT"), QStringLiteral("20"));
+        environment.insert(QStringLiteral("TAVORIN_STALLED_SYNC_MS"), QStringLiteral("3000"));
+        // A sanitizer's runtime would refuse to start behind a preloaded library.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + QStringLiteral(":verify_asan_link_order=0"));
+#endif
+        return environment;
+    }
+
 private slots:
     // Each child changes a key of its own 200 times; every change of one is still in the file
     // when it next looks, whatever the other saved meanwhile, and both last values are there.
+    // A save whose sync to the disk stalls for seconds holds the other's save back that long.
+    void saves_at_once_keep_each_others_changes_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<bool>("one_sync_stalls");
+        QTest::newRow("at the disk's speed") << 5 << false;
+#ifdef TAVORIN_STALLED_DISK_SYNC
+        QTest::newRow("one save's sync stalls for 3 s") << 1 << true;
+#endif
+    }
     void saves_at_once_keep_each_others_changes()
     {
-        constexpr int ROUNDS = 5;
+        QFETCH(int, rounds);
+        QFETCH(bool, one_sync_stalls);
         constexpr int CHANGES = 200;
-        for (int round = 0; round < ROUNDS; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("config.json"));
             QProcess first;
             QProcess second;
+            if (one_sync_stalls)
+                first.setProcessEnvironment(stalled_sync_environment());
             first.start(QStringLiteral(TAVORIN_SAVING_CHILD),
                         {path, QStringLiteral("first_key"), QString::number(CHANGES)});
             second.start(QStringLiteral(TAVORIN_SAVING_CHILD),
