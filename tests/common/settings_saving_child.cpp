@@ -1,12 +1,16 @@
 // Changes one key of a config.json `count` times, saving each change as the console does. Before
 // each save it loads the file as the console does at its start and counts its own last change
-// missing from it: another program's save had undone it. Prints that count.
+// missing from it: another program's save had undone it. Prints that count. With --hold it
+// takes the file's lock, says "held" and waits to be killed, as a console that dies saving.
 //   settings_saving_child <config.json> <key> <count>
+//   settings_saving_child <config.json> --hold
 #include "common/broken_settings.h"
+#include "common/settings_file_lock.h"
 #include "common/settings_merge.h"
 #include "support/settings_builders.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 
@@ -16,6 +20,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments.at(2) == QLatin1String("--hold")) {
+        const SettingsFileLock lock(arguments.at(1));
+        std::printf("held\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    }
     if (arguments.size() != 4) {
         std::fprintf(stderr, "usage: %s CONFIG KEY COUNT\n", argv[0]);
         return 2;

@@ -73,6 +73,28 @@ private slots:
         }
     }
 
+    // A console killed while it held the lock leaves the lock file behind; the next save takes
+    // it over instead of waiting it out, and leaves none.
+    void a_lock_left_by_a_program_that_died_is_taken_over()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.json"));
+        QProcess holder;
+        holder.start(QStringLiteral(TAVORIN_SAVING_CHILD), {path, QStringLiteral("--hold")});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(tavorin::settings_lock_path(path)));
+
+        const tavorin::SettingsMap defaults = tavorin::test::five_key_defaults();
+        tavorin::SettingsMap changed = defaults;
+        changed["com_port"] = "COM4";
+        QVERIFY(tavorin::save_settings_merged(path, defaults, defaults, changed).saved);
+        QCOMPARE(tavorin::load_settings(path, defaults), changed);
+        QVERIFY(!QFileInfo::exists(tavorin::settings_lock_path(path)));
+    }
+
     // A lock that cannot be had never stops a save: it goes on unguarded, at once or after the
     // wait, and what was in the lock's place stays.
     void a_lock_that_cannot_be_had_leaves_the_save_going_data()
