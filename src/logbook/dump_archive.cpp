@@ -110,7 +110,9 @@ QDateTime DumpArchive::dump_time(const QString &dump_path)
 std::optional<QDateTime> DumpArchive::time_in_read_name(const QString &file_name)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^eeprom_dump_([0-9]{8}_[0-9]{6})(?:_[0-9]+)?\\.bin$"));
+        QLatin1Char('^') + QRegularExpression::escape(READ_PREFIX) +
+        QStringLiteral("([0-9]{8}_[0-9]{6})(?:_[0-9]+)?") + QRegularExpression::escape(BIN_SUFFIX) +
+        QLatin1Char('$'));
     const QRegularExpressionMatch match = pattern.match(file_name);
     if (!match.hasMatch())
         return std::nullopt;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "flight/dump_format.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-
-#include "flight/dump_format.h"
 
 namespace tavorin {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "flight/dump_format.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "flight/dump_format.h"
 
 #include <cstdio>
 #include <variant>
