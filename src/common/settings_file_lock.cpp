@@ -1,10 +1,5 @@
 #include "common/settings_file_lock.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QThread>
-
 namespace tavorin {
 namespace {
 
@@ -21,26 +16,8 @@ QString settings_lock_path(const QString &settings_path)
 }
 
 SettingsFileLock::SettingsFileLock(const QString &settings_path)
+    : lock_(settings_lock_path(settings_path), LOCK_WAIT_MS)
 {
-    const QString path = settings_lock_path(settings_path);
-    // QLockFile reads a lock it finds: a FIFO in its place would block that read.
-    const QFileInfo found(path);
-    if (found.exists() && !found.isFile())
-        return;
-    auto lock = std::make_unique<QLockFile>(path);
-    // Asked again every millisecond, not by QLockFile's own waits (from 100 ms, doubling): a
-    // holder's load or save is over in a few, and a console that saves again at once would
-    // otherwise find it taken at each of those rarer looks.
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError || waited.elapsed() >= LOCK_WAIT_MS)
-            return;
-        QThread::msleep(1);
-    }
-    lock_ = std::move(lock);
 }
-
-SettingsFileLock::~SettingsFileLock() = default;
 
 } // namespace tavorin

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "common/exclusive_file_lock.h"
+
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 namespace tavorin {
 
@@ -14,16 +12,15 @@ namespace tavorin {
 // replaces it, which on Windows fails the save. A holder is waited for up to 10 s, as long as a
 // save's sync to a busy disk may take. Best effort: a lock that cannot be had (a folder this user
 // cannot write, a holder stuck past the wait, something not a regular file in the lock's place)
-// leaves the caller to go on without it. A lock left by a program that died is taken over.
+// leaves the caller to go on without it. A program that dies holding it lets go at once.
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const QString &settings_path);
-    ~SettingsFileLock();
-    SettingsFileLock(const SettingsFileLock &) = delete;
-    SettingsFileLock &operator=(const SettingsFileLock &) = delete;
+
+    bool held() const { return lock_.held(); }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    ExclusiveFileLock lock_;
 };
 
 QString settings_lock_path(const QString &settings_path);

@@ -1,5 +1,6 @@
 #include "logbook/flight_logbook.h"
 
+#include "common/exclusive_file_lock.h"
 #include "logbook/flight_rate_rows.h"
 #include "logbook/flight_rows.h"
 #include "logbook/flight_summary.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 
 namespace tavorin {
@@ -25,12 +25,9 @@ namespace {
 const QString SETUP_LOCK_NAME = QStringLiteral("logbook.sqlite.lock");
 // Held for a console's life: a second console on the same folder is told so.
 const QString PRESENCE_LOCK_NAME = QStringLiteral("console.lock");
-// Looking at and creating a logbook takes milliseconds; a holder this slow is gone or stuck.
+// Looking at and creating a logbook takes milliseconds; a holder this slow is stuck. (A console
+// that died holding it has let go with its handles.)
 constexpr int SETUP_LOCK_WAIT_MS = 15000;
-// A lock file this old whose holder is gone is taken over, even when the holder died before it
-// wrote its process id. A live holder keeps its lock however old: the system's lock on the
-// open file stops its removal.
-constexpr int STALE_LOCK_MS = 1000;
 constexpr unsigned long JOURNAL_MODE_RETRY_MS = 5;
 
 // FULL makes a returned commit survive a power cut, not only a killed process. Each connection's
@@ -70,13 +67,13 @@ QString left_alone_error(const QString &path, const QString &reason)
         .arg(path, reason);
 }
 
-std::unique_ptr<QLockFile> claim_presence(const QString &data_dir, LogbookOpening &opening)
+std::unique_ptr<ExclusiveFileLock> claim_presence(const QString &data_dir, LogbookOpening &opening)
 {
-    auto presence = std::make_unique<QLockFile>(QDir(data_dir).filePath(PRESENCE_LOCK_NAME));
-    presence->setStaleLockTime(STALE_LOCK_MS);
-    if (presence->tryLock(0))
+    auto presence =
+        std::make_unique<ExclusiveFileLock>(QDir(data_dir).filePath(PRESENCE_LOCK_NAME), 0);
+    if (presence->held())
         return presence;
-    if (presence->error() == QLockFile::LockFailedError)
+    if (presence->outcome() == ExclusiveFileLock::Outcome::HeldByAnother)
         opening.other_console =
             QStringLiteral("Bu veri klasöründe (%1) başka bir konsol da açık; iki konsol aynı "
                            "uçuş defterine yazar, birinin değişiklikleri ötekinde listeyi "
@@ -150,17 +147,16 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, const LogbookOptions
         opening.error = QStringLiteral("%1 klasörü oluşturulamadı").arg(data_dir);
         return opening;
     }
-    std::unique_ptr<QLockFile> presence = claim_presence(data_dir, opening);
+    std::unique_ptr<ExclusiveFileLock> presence = claim_presence(data_dir, opening);
     const QString path = QDir(data_dir).filePath(FILE_NAME);
     const auto opened = [&](std::unique_ptr<LogbookConnection> connection, bool read_only) {
         opening.logbook.reset(new FlightLogbook(data_dir, std::move(connection), read_only));
         opening.logbook->presence_ = std::move(presence);
     };
 
-    QLockFile setup(QDir(data_dir).filePath(SETUP_LOCK_NAME));
-    setup.setStaleLockTime(STALE_LOCK_MS);
+    ExclusiveFileLock setup(QDir(data_dir).filePath(SETUP_LOCK_NAME), SETUP_LOCK_WAIT_MS);
     // A folder this user cannot write has nothing to move aside or create: no lock is needed.
-    if (!setup.tryLock(SETUP_LOCK_WAIT_MS) && setup.error() == QLockFile::LockFailedError) {
+    if (setup.outcome() == ExclusiveFileLock::Outcome::HeldByAnother) {
         opening.error = QStringLiteral("uçuş defteri başka bir konsolda hazırlanıyor");
         return opening;
     }
@@ -248,7 +244,7 @@ LogbookOpening FlightLogbook::open(const QString &data_dir, const LogbookOptions
                             : left_alone_error(path, *error);
         return opening;
     }
-    setup.unlock(); // the new file is whole; the rebuild is ordinary writing
+    setup.release(); // the new file is whole; the rebuild is ordinary writing
     opened(std::move(connection), false);
     const Rebuilt rebuilt = opening.logbook->rebuild_from_dumps(options);
     QString skipped =

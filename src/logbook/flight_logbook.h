@@ -12,10 +12,9 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
-
 namespace tavorin {
 
+class ExclusiveFileLock;
 class FlightLogbook;
 class LogbookConnection;
 enum class ConnectionMode;
@@ -134,7 +133,8 @@ private:
     QString data_dir_;
     DumpArchive archive_;
     std::unique_ptr<LogbookConnection> connection_;
-    std::unique_ptr<QLockFile> presence_; // held while this console has the data folder open
+    std::unique_ptr<ExclusiveFileLock>
+        presence_; // held while this console has the data folder open
     bool read_only_ = false;
     // What a released connection was opened with.
     ConnectionMode released_mode_{};

@@ -7,6 +7,8 @@
 #include "support/settings_builders.h"
 #include "support/settings_map_to_string.h"
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -14,19 +16,18 @@
 class TestSettingsTwoPrograms : public QObject {
     Q_OBJECT
 
-    // The 20th save's sync sleeps 3 s, while the other child goes on saving.
-    static QProcessEnvironment stalled_sync_environment()
+    // A child with `library` preloaded and its settings.
+    static QProcessEnvironment preloading(const char *library,
+                                          const QList<QPair<QString, QString>> &settings = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-#ifdef TAVORIN_STALLED_DISK_SYNC
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVORIN_STALLED_DISK_SYNC));
-        environment.insert(QStringLiteral("TAVORIN_STALLED_SYNC_AT"), QStringLiteral("20"));
-        environment.insert(QStringLiteral("TAVORIN_STALLED_SYNC_MS"), QStringLiteral("3000"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(library));
+        for (const auto &[name, value] : settings)
+            environment.insert(name, value);
         // A sanitizer's runtime would refuse to start behind a preloaded library.
         const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            asan + QStringLiteral(":verify_asan_link_order=0"));
-#endif
         return environment;
     }
 
@@ -34,36 +35,62 @@ private slots:
     // Each child changes a key of its own 200 times; every change of one is still in the file
     // when it next looks, whatever the other saved meanwhile, and both last values are there.
     // A save whose sync to the disk stalls for seconds holds the other's save back that long.
+    // Where a program cannot see what another runs, a holder is still known to be alive.
     void saves_at_once_keep_each_others_changes_data()
     {
         QTest::addColumn<int>("rounds");
-        QTest::addColumn<bool>("one_sync_stalls");
-        QTest::newRow("at the disk's speed") << 5 << false;
+        QTest::addColumn<QString>("system");
+        QTest::newRow("at the disk's speed") << 5 << "plain";
 #ifdef TAVORIN_STALLED_DISK_SYNC
-        QTest::newRow("one save's sync stalls for 3 s") << 1 << true;
+        QTest::newRow("one save's sync stalls for 3 s") << 1 << "stalled sync";
+#endif
+#ifdef TAVORIN_HIDDEN_PROCESS_NAMES
+        QTest::newRow("what the other runs is hidden") << 10 << "hidden process names";
 #endif
     }
     void saves_at_once_keep_each_others_changes()
     {
         QFETCH(int, rounds);
-        QFETCH(bool, one_sync_stalls);
+        QFETCH(QString, system);
         constexpr int CHANGES = 200;
         for (int round = 0; round < rounds; ++round) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("config.json"));
             QProcess first;
             QProcess second;
-            if (one_sync_stalls)
-                first.setProcessEnvironment(stalled_sync_environment());
+#ifdef TAVORIN_STALLED_DISK_SYNC
+            // The first child's 20th save's sync sleeps 3 s, while the other goes on saving.
+            if (system == "stalled sync")
+                first.setProcessEnvironment(preloading(
+                    TAVORIN_STALLED_DISK_SYNC,
+                    {{QStringLiteral("TAVORIN_STALLED_SYNC_AT"), QStringLiteral("20")},
+                     {QStringLiteral("TAVORIN_STALLED_SYNC_MS"), QStringLiteral("3000")}}));
+#endif
+#ifdef TAVORIN_HIDDEN_PROCESS_NAMES
+            if (system == "hidden process names") {
+                first.setProcessEnvironment(preloading(TAVORIN_HIDDEN_PROCESS_NAMES));
+                second.setProcessEnvironment(preloading(TAVORIN_HIDDEN_PROCESS_NAMES));
+            }
+#endif
             first.start(QStringLiteral(TAVORIN_SAVING_CHILD),
                         {path, QStringLiteral("first_key"), QString::number(CHANGES)});
             second.start(QStringLiteral(TAVORIN_SAVING_CHILD),
                          {path, QStringLiteral("second_key"), QString::number(CHANGES)});
-            for (QProcess *child : {&first, &second}) {
+            // Both have ended before either is judged, so that what each says is seen.
+            for (QProcess *child : {&first, &second})
                 QVERIFY(child->waitForFinished(60000));
+            for (QProcess *child : {&first, &second}) {
                 const QByteArray errors = child->readAllStandardError();
                 QVERIFY2(child->exitCode() == 0 && errors.isEmpty(), errors.constData());
-                QCOMPARE(child->readAllStandardOutput().trimmed(), QByteArray("0"));
+                const QList<QByteArray> said = child->readAllStandardOutput().trimmed().split(' ');
+                QCOMPARE(said.size(), 2);
+                QVERIFY2(said.at(0) == "0",
+                         qPrintable(QStringLiteral("round %1: %2 of %3 changes undone; slowest "
+                                                   "save %4 ms")
+                                        .arg(round)
+                                        .arg(QString::fromLatin1(said.at(0)))
+                                        .arg(CHANGES)
+                                        .arg(QString::fromLatin1(said.at(1)))));
             }
             const tavorin::SettingsMap written =
                 tavorin::load_settings(path, tavorin::test::five_key_defaults());
@@ -73,8 +100,8 @@ private slots:
         }
     }
 
-    // A console killed while it held the lock leaves the lock file behind; the next save takes
-    // it over instead of waiting it out, and leaves none.
+    // A console killed while it held the lock may leave the lock file behind; the next save
+    // takes it over at once instead of waiting it out, and leaves none.
     void a_lock_left_by_a_program_that_died_is_taken_over()
     {
         QTemporaryDir dir;
@@ -85,7 +112,9 @@ private slots:
         QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
         holder.kill();
         QVERIFY(holder.waitForFinished(30000));
+#ifndef Q_OS_WIN // where the system removes it with the program's handle
         QVERIFY(QFileInfo::exists(tavorin::settings_lock_path(path)));
+#endif
 
         const tavorin::SettingsMap defaults = tavorin::test::five_key_defaults();
         tavorin::SettingsMap changed = defaults;
@@ -103,7 +132,7 @@ private slots:
         QTest::newRow("held by another past the wait") << "held";
         QTest::newRow("a folder") << "folder";
 #ifdef Q_OS_UNIX
-        QTest::newRow("a FIFO, which a lock's reading would wait on") << "fifo";
+        QTest::newRow("a FIFO, whose opening could wait") << "fifo";
 #endif
     }
     void a_lock_that_cannot_be_had_leaves_the_save_going()
@@ -112,9 +141,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.json"));
         const QString lock_path = tavorin::settings_lock_path(path);
-        QLockFile held(lock_path);
+        std::optional<tavorin::SettingsFileLock> held;
         if (in_place == "held")
-            QVERIFY(held.tryLock(0));
+            QVERIFY(held.emplace(path).held());
         else if (in_place == "folder")
             QVERIFY(QDir().mkdir(lock_path));
 #ifdef Q_OS_UNIX
