@@ -8,6 +8,7 @@
 #include "support/settings_map_to_string.h"
 
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -76,22 +77,28 @@ private slots:
                         {path, QStringLiteral("first_key"), QString::number(CHANGES)});
             second.start(QStringLiteral(TAVORIN_SAVING_CHILD),
                          {path, QStringLiteral("second_key"), QString::number(CHANGES)});
-            // Both have ended before either is judged, so that what each says is seen.
+            // Both have ended before either is judged, and a failure tells what each said.
             for (QProcess *child : {&first, &second})
                 QVERIFY(child->waitForFinished(60000));
-            for (QProcess *child : {&first, &second}) {
+            bool both_kept_every_change = true;
+            QStringList told;
+            for (const auto &[name, child] : {std::pair{"first", &first}, {"second", &second}}) {
                 const QByteArray errors = child->readAllStandardError();
-                QVERIFY2(child->exitCode() == 0 && errors.isEmpty(), errors.constData());
                 const QList<QByteArray> said = child->readAllStandardOutput().trimmed().split(' ');
-                QCOMPARE(said.size(), 2);
-                QVERIFY2(said.at(0) == "0",
-                         qPrintable(QStringLiteral("round %1: %2 of %3 changes undone; slowest "
-                                                   "save %4 ms")
-                                        .arg(round)
-                                        .arg(QString::fromLatin1(said.at(0)))
-                                        .arg(CHANGES)
-                                        .arg(QString::fromLatin1(said.at(1)))));
+                const bool well = child->exitCode() == 0 && errors.isEmpty() && said.size() == 2 &&
+                                  said.at(0) == "0";
+                both_kept_every_change = both_kept_every_change && well;
+                told << QStringLiteral("%1: exit %2, %3 of %4 changes undone, slowest save "
+                                       "%5 ms, errors \"%6\"")
+                            .arg(QString::fromLatin1(name))
+                            .arg(child->exitCode())
+                            .arg(QString::fromLatin1(said.value(0)))
+                            .arg(CHANGES)
+                            .arg(QString::fromLatin1(said.value(1)))
+                            .arg(QString::fromLocal8Bit(errors.trimmed()));
             }
+            QVERIFY2(both_kept_every_change,
+                     qPrintable(QStringLiteral("round %1: ").arg(round) + told.join("; ")));
             const tavorin::SettingsMap written =
                 tavorin::load_settings(path, tavorin::test::five_key_defaults());
             QCOMPARE(written.value("first_key", 0), CHANGES);
