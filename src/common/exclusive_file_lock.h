@@ -31,7 +31,6 @@ public:
     void release();
 
 private:
-
     QString path_;
     qintptr handle_ = -1; // a file descriptor, or a Windows HANDLE
     Outcome outcome_ = Outcome::Unavailable;

@@ -1,18 +1,16 @@
 #include "logbook/dump_archive.h"
 
 #include "common/whole_file_writer.h"
+#include "flight/read_dump_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace tavorin {
 namespace {
 
 const QString FLIGHTS_FOLDER = QStringLiteral("flights");
-const QString READ_PREFIX = QStringLiteral("eeprom_dump_");
-const QString BIN_SUFFIX = QStringLiteral(".bin");
 
 QString canonical_dir_of(const QString &path)
 {
@@ -40,11 +38,11 @@ bool DumpArchive::holds_in_place(const QString &dump_path) const
     if (folder.isEmpty())
         return false;
     const QString name = QFileInfo(dump_path).fileName();
-    if (!name.endsWith(BIN_SUFFIX))
+    if (!name.endsWith(DUMP_SUFFIX))
         return false;
     if (folder == QFileInfo(flights_dir()).canonicalFilePath())
         return true;
-    return folder == QFileInfo(data_dir_).canonicalFilePath() && name.startsWith(READ_PREFIX);
+    return folder == QFileInfo(data_dir_).canonicalFilePath() && name.startsWith(READ_DUMP_PREFIX);
 }
 
 DumpArchive::Kept DumpArchive::keep(const QString &dump_path, const QByteArray &dump,
@@ -89,12 +87,12 @@ QStringList DumpArchive::stored_dumps() const
 {
     QStringList paths;
     const QDir data(data_dir_);
-    for (const QString &name :
-         data.entryList({READ_PREFIX + QLatin1Char('*') + BIN_SUFFIX}, QDir::Files, QDir::Name))
+    for (const QString &name : data.entryList({READ_DUMP_PREFIX + QLatin1Char('*') + DUMP_SUFFIX},
+                                              QDir::Files, QDir::Name))
         paths.append(data.filePath(name));
     const QDir flights(flights_dir());
     for (const QString &name :
-         flights.entryList({QLatin1Char('*') + BIN_SUFFIX}, QDir::Files, QDir::Name))
+         flights.entryList({QLatin1Char('*') + DUMP_SUFFIX}, QDir::Files, QDir::Name))
         paths.append(flights.filePath(name));
     // Listing by pattern and the rule must agree (a case-insensitive file system may differ).
     paths.removeIf([this](const QString &path) { return !holds_in_place(path); });
@@ -104,23 +102,7 @@ QStringList DumpArchive::stored_dumps() const
 QDateTime DumpArchive::dump_time(const QString &dump_path)
 {
     const QFileInfo info(dump_path);
-    return time_in_read_name(info.fileName()).value_or(info.lastModified());
-}
-
-std::optional<QDateTime> DumpArchive::time_in_read_name(const QString &file_name)
-{
-    static const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(READ_PREFIX) +
-        QStringLiteral("([0-9]{8}_[0-9]{6})(?:_[0-9]+)?") + QRegularExpression::escape(BIN_SUFFIX) +
-        QLatin1Char('$'));
-    const QRegularExpressionMatch match = pattern.match(file_name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDateTime named =
-        QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
-    if (!named.isValid())
-        return std::nullopt;
-    return named;
+    return time_in_read_dump_name(info.fileName()).value_or(info.lastModified());
 }
 
 } // namespace tavorin

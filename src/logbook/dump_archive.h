@@ -42,9 +42,6 @@ public:
 
     // When a stored dump was made: the time in a read's file name, else the file's time.
     static QDateTime dump_time(const QString &dump_path);
-    // The press time a read's dump name holds: "eeprom_dump_yyyyMMdd_HHmmss.bin", or with
-    // "_{number}" before ".bin" when another console's read of that second took the name.
-    static std::optional<QDateTime> time_in_read_name(const QString &file_name);
 
 private:
     QString data_dir_;

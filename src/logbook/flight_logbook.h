@@ -133,8 +133,8 @@ private:
     QString data_dir_;
     DumpArchive archive_;
     std::unique_ptr<LogbookConnection> connection_;
-    std::unique_ptr<ExclusiveFileLock>
-        presence_; // held while this console has the data folder open
+    // Held while this console has the data folder open.
+    std::unique_ptr<ExclusiveFileLock> presence_;
     bool read_only_ = false;
     // What a released connection was opened with.
     ConnectionMode released_mode_{};

@@ -1,6 +1,6 @@
 #include "report/report_input.h"
 
-#include "logbook/dump_archive.h"
+#include "flight/read_dump_names.h"
 #include "logbook/entry_texts.h"
 
 #include <QDateTime>
@@ -10,7 +10,7 @@ namespace tavorin::report {
 
 QString recorded_at_from_dump_name(const QString &file_name)
 {
-    const std::optional<QDateTime> moment = DumpArchive::time_in_read_name(file_name);
+    const std::optional<QDateTime> moment = time_in_read_dump_name(file_name);
     return moment ? moment->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
 }
 

@@ -34,7 +34,7 @@ struct FlightReportInput {
 
 // The input for a flight decoded at `sample_rate_hz` from the dump at `dump_path`: analysed,
 // and dated by the logbook's entry when given, else by a read's dump name
-// (DumpArchive::time_in_read_name).
+// (time_in_read_dump_name).
 FlightReportInput report_input(const Flight &flight, const QString &dump_path,
                                double sample_rate_hz,
                                const std::optional<FlightEntry> &logbook_entry = std::nullopt);

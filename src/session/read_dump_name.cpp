@@ -1,6 +1,7 @@
 #include "session/read_dump_name.h"
 
 #include "common/text_format.h"
+#include "flight/read_dump_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,15 +26,6 @@ namespace {
 
 // More consoles than anyone runs at once, pressing in one second.
 constexpr int MAX_DUMP_NUMBER = 99;
-const QString BIN_SUFFIX = QStringLiteral(".bin");
-
-// "eeprom_dump_{timestamp}_{number}.bin" for "eeprom_dump_{timestamp}.bin".
-QString numbered_dump_path(const QString &dump_path, int number)
-{
-    const QString stem =
-        dump_path.endsWith(BIN_SUFFIX) ? dump_path.chopped(BIN_SUFFIX.size()) : dump_path;
-    return format_text("{}_{}{}", stem, number, BIN_SUFFIX);
-}
 
 // Replaces whatever file is at `to`, atomically where the system can.
 KeptDump rename_replacing(const QString &from, const QString &to)
@@ -96,7 +88,7 @@ KeptDump keep_read_dump(const QString &partial_path, const QString &dump_path, b
     if (replace)
         return rename_replacing(partial_path, dump_path);
     for (int number = 1; number <= MAX_DUMP_NUMBER; ++number) {
-        const QString name = number == 1 ? dump_path : numbered_dump_path(dump_path, number);
+        const QString name = number == 1 ? dump_path : numbered_read_dump_path(dump_path, number);
         const NoReplace renamed = rename_not_replacing(partial_path, name);
         if (renamed == NoReplace::Renamed)
             return {name, QString()};

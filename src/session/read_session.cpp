@@ -2,6 +2,7 @@
 
 #include "common/text_format.h"
 #include "device/avrdude_dump_thread.h"
+#include "flight/read_dump_names.h"
 #include "session/folder_write_check.h"
 #include "session/port_permission_hint.h"
 #include "session/probable_read_cause.h"
@@ -45,9 +46,8 @@ std::optional<UserMessage> ReadSession::start(const QString &port_text, const QD
         return std::nullopt;
     }
 
-    const QString timestamp = pressed_at.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    const QString dump_path = QDir::toNativeSeparators(
-        QDir(data_dir_).filePath(format_text("eeprom_dump_{}.bin", timestamp)));
+    const QString dump_path =
+        QDir::toNativeSeparators(QDir(data_dir_).filePath(read_dump_file_name(pressed_at)));
     hooks_.store_settings(dump_path);
 
     const QString partial_path = partial_dump_path(dump_path);

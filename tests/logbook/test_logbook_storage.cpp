@@ -1,3 +1,4 @@
+#include "flight/read_dump_names.h"
 #include "logbook/dump_archive.h"
 #include "logbook/flight_logbook.h"
 #include "logbook/flight_summary.h"
@@ -380,7 +381,7 @@ void TestLogbookStorage::a_reads_dump_name_holds_its_press_time()
 {
     QFETCH(QString, name);
     QFETCH(QDateTime, time);
-    QCOMPARE(DumpArchive::time_in_read_name(name).value_or(QDateTime()), time);
+    QCOMPARE(time_in_read_dump_name(name).value_or(QDateTime()), time);
 }
 
 QTEST_GUILESS_MAIN(TestLogbookStorage)
