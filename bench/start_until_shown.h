@@ -1,7 +1,9 @@
 #pragma once
 
 // What the two start-up programs share: once their window is exposed the process ends at
-// once, so that the parent's clock stops at "window shown" and no tear-down is counted.
+// once, so that the parent's clock stops at "window shown" and none of the program's own
+// tear-down is counted. The system's ending of the process is counted: it waits for every
+// thread, Qt's paint threads among them.
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
