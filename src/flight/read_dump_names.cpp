@@ -17,7 +17,7 @@ QString read_dump_file_name(const QDateTime &pressed_at)
     return READ_DUMP_PREFIX + pressed_at.toString(PRESS_TIME_FORMAT) + DUMP_SUFFIX;
 }
 
-QString numbered_read_dump_path(const QString &dump_path, int number)
+QString numbered_dump_path(const QString &dump_path, int number)
 {
     const QString stem =
         dump_path.endsWith(DUMP_SUFFIX) ? dump_path.chopped(DUMP_SUFFIX.size()) : dump_path;

@@ -58,12 +58,11 @@ DumpArchive::Kept DumpArchive::keep_copy(const QByteArray &dump, const QString &
 {
     if (!QDir().mkpath(flights_dir()))
         return {std::nullopt, QStringLiteral("%1 klasörü oluşturulamadı").arg(flights_dir())};
-    const QString stem =
-        when.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + sha256.left(8);
+    const QString first_name =
+        when.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + sha256.left(8) + DUMP_SUFFIX;
     // Another dump of the same day and hash prefix gets a numbered name of its own.
     for (int number = 1;; ++number) {
-        const QString name = number == 1 ? stem + QStringLiteral(".bin")
-                                         : QStringLiteral("%1_%2.bin").arg(stem).arg(number);
+        const QString name = number == 1 ? first_name : numbered_dump_path(first_name, number);
         const QString target = QDir(flights_dir()).filePath(name);
         if (QFileInfo::exists(target)) {
             if (file_holds(target, dump))

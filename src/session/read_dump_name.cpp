@@ -88,7 +88,7 @@ KeptDump keep_read_dump(const QString &partial_path, const QString &dump_path, b
     if (replace)
         return rename_replacing(partial_path, dump_path);
     for (int number = 1; number <= MAX_DUMP_NUMBER; ++number) {
-        const QString name = number == 1 ? dump_path : numbered_read_dump_path(dump_path, number);
+        const QString name = number == 1 ? dump_path : numbered_dump_path(dump_path, number);
         const NoReplace renamed = rename_not_replacing(partial_path, name);
         if (renamed == NoReplace::Renamed)
             return {name, QString()};
